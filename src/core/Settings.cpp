@@ -1,0 +1,101 @@
+#include "Settings.h"
+#include "Paths.h"
+
+#include <QHash>
+#include <QSettings>
+#include <stdexcept>
+
+namespace dayloom {
+
+namespace {
+
+QHash<QString, QString> &overrides()
+{
+    static QHash<QString, QString> o;
+    return o;
+}
+
+} // namespace
+
+const std::vector<Settings::Declaration> &Settings::declarations()
+{
+    static const std::vector<Declaration> table = {
+        {"linkDomain", "https://dayloom.page.link", false, "domain of routine and referral links"},
+        {"appLinkScheme", "dayloom", false, "scheme under which the app opens links"},
+        {"widgetLinkScheme", "glanceboard", false, "scheme of the widget's tap link"},
+        {"pushServiceAppId", "", false, "push-notification service id"},
+        {"backgroundTaskId", "app.dayloom.refresh", false, "periodic background task identifier"},
+        {"analyticsLog", "", false, "analytics JSON-lines file (default: analytics.jsonl in the data folder)"},
+        {"crashLog", "", false, "crash report file (default: crashes.log in the data folder)"},
+        {"supportEmail", "support@dayloom.app", false, "address of the feedback mail"},
+        {"functionsEndpoint", "", false, "OpenAI-compatible endpoint for subtask suggestions"},
+        {"functionsApiKey", "", true, "key of the subtask suggestion endpoint"},
+        {"studyBackendUrl", "", false, "research-study backend address"},
+        {"studyBackendKey", "", true, "research-study backend key"},
+        {"newsletterUrl", "", false, "newsletter service address"},
+        {"newsletterApiKey", "", true, "newsletter service key"},
+        {"notificationPermission", "granted", false, "granted or denied: the desktop notification permission"},
+    };
+    return table;
+}
+
+QString Settings::environmentName(const QString &key)
+{
+    QString out = QStringLiteral("DAYLOOM_");
+    for (const QChar c : key) {
+        if (c.isUpper())
+            out += QLatin1Char('_');
+        out += c.toUpper();
+    }
+    return out;
+}
+
+static const Settings::Declaration *declarationOf(const QString &key)
+{
+    for (const auto &d : Settings::declarations())
+        if (key == QLatin1String(d.key))
+            return &d;
+    return nullptr;
+}
+
+QString Settings::value(const QString &key)
+{
+    const Declaration *decl = declarationOf(key);
+    if (!decl)
+        throw std::invalid_argument("undeclared setting " + key.toStdString());
+    if (auto it = overrides().constFind(key); it != overrides().constEnd())
+        return *it;
+    const QByteArray env = qgetenv(environmentName(key).toLatin1().constData());
+    if (!env.isNull())
+        return QString::fromUtf8(env);
+    QString file = qEnvironmentVariable("DAYLOOM_CONFIG");
+    if (file.isEmpty())
+        file = Paths::dataDir() + QStringLiteral("/dayloom.ini");
+    QSettings config(file, QSettings::IniFormat);
+    return config.value(key, QString::fromUtf8(decl->defaultValue)).toString();
+}
+
+bool Settings::isSecret(const QString &key)
+{
+    const Declaration *decl = declarationOf(key);
+    return decl && decl->secret;
+}
+
+void Settings::set(const QString &key, const QString &value)
+{
+    if (!declarationOf(key))
+        throw std::invalid_argument("undeclared setting " + key.toStdString());
+    overrides().insert(key, value);
+}
+
+void Settings::clearOverrides() { overrides().clear(); }
+
+QString Settings::describe(const QString &key)
+{
+    const QString v = value(key);
+    if (isSecret(key))
+        return v.isEmpty() ? QStringLiteral("(not set)") : QStringLiteral("(set)");
+    return v;
+}
+
+} // namespace dayloom

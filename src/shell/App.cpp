@@ -1,0 +1,59 @@
+#include "App.h"
+
+#include "AppSetup.h"
+#include "Navigator.h"
+#include "ThemeSwitcher.h"
+#include "core/Log.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+namespace dayloom {
+
+namespace {
+App *g_app = nullptr;
+}
+
+App::App(bool savedModeDark, QObject *parent)
+    : QObject(parent),
+      themes_(std::make_unique<ThemeSwitcher>(ThemeSwitcher::defaultIdFor(savedModeDark))),
+      navigator_(std::make_unique<Navigator>()),
+      engine_(std::make_unique<QQmlApplicationEngine>())
+{
+    g_app = this;
+    AppSetup::configureEngine(*engine_);
+    ThemeSwitcher::setCurrent(themes_.get());
+    Navigator::setCurrent(navigator_.get());
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            emit resumed();
+    });
+}
+
+App::~App()
+{
+    engine_.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+App *App::instance() { return g_app; }
+
+bool App::start()
+{
+    navigator_->push(QStringLiteral("/"), QStringLiteral("SplashScreen"), {}, Transition::None);
+    engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/AppRoot.qml")));
+    if (engine_->rootObjects().isEmpty()) {
+        Log::print(QStringLiteral("could not load the app window"));
+        return false;
+    }
+    return true;
+}
+
+QQuickWindow *App::window() const
+{
+    return engine_->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+}
+
+} // namespace dayloom

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace dayloom {
+
+class Navigator;
+class ThemeSwitcher;
+
+// The app root: owns the theme switcher and the navigator for the process, opens
+// the window and installs the splash screen as the first route.
+class App : public QObject {
+    Q_OBJECT
+public:
+    explicit App(bool savedModeDark, QObject *parent = nullptr);
+    ~App() override;
+
+    // Loads the window; answers false when the QML could not be loaded.
+    bool start();
+    QQuickWindow *window() const;
+    QQmlApplicationEngine &engine() { return *engine_; }
+    ThemeSwitcher &themes() { return *themes_; }
+    Navigator &navigator() { return *navigator_; }
+    static App *instance();
+
+signals:
+    // The application came back to the foreground.
+    void resumed();
+
+private:
+    std::unique_ptr<ThemeSwitcher> themes_;
+    std::unique_ptr<Navigator> navigator_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+};
+
+} // namespace dayloom

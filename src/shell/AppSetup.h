@@ -1,0 +1,16 @@
+#pragma once
+
+class QGuiApplication;
+class QQmlEngine;
+
+namespace dayloom {
+
+struct AppSetup {
+    // Process-wide set-up shared by the app, the tests and the screen renderer:
+    // names, the Basic controls style, the shipped fonts and the translations.
+    static void initialiseProcess(QGuiApplication &app);
+    // What every QML engine of the app needs (image providers).
+    static void configureEngine(QQmlEngine &engine);
+};
+
+} // namespace dayloom

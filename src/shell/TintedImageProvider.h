@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QQuickImageProvider>
+
+namespace dayloom {
+
+// "image://tinted/<resource path>?<colour>" renders an SVG or PNG asset in one
+// colour (its alpha kept), so single-colour icons follow the theme.
+class TintedImageProvider : public QQuickImageProvider {
+public:
+    TintedImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+} // namespace dayloom

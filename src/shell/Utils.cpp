@@ -1,0 +1,42 @@
+#include "Utils.h"
+
+#include "Navigator.h"
+#include "SheetState.h"
+
+namespace dayloom::Utils {
+
+namespace {
+
+QCoro::Task<QVariant> showPanel(std::function<void()> action, const QString &buttonText, bool positive)
+{
+    Navigator *nav = Navigator::current();
+    auto *state = new ConfirmSheetState(std::move(action), buttonText, positive, nav);
+    // (Texts are built outside the co_await expression: GCC 12 rejects string
+    // literal macros inside it.)
+    const QString routeName = positive ? QString::fromLatin1("Positive Popup") : QString::fromLatin1("Confirm");
+    QVariantMap props;
+    props.insert(QString::fromLatin1("state"), QVariant::fromValue<QObject *>(state));
+    const QVariant result =
+        co_await nav->showSheet(routeName, QString::fromLatin1("ConfirmSheet"), props, SheetOptions {true, true, 220});
+    state->deleteLater();
+    co_return result;
+}
+
+} // namespace
+
+void navigate(const QString &screen, const QString &routeName, const QVariantMap &props)
+{
+    Navigator::current()->replaceAll(routeName, screen, props);
+}
+
+QCoro::Task<QVariant> showConfirmSheet(std::function<void()> confirmAction, const QString &buttonText)
+{
+    return showPanel(std::move(confirmAction), buttonText, false);
+}
+
+QCoro::Task<QVariant> showPositivePopup(std::function<void()> confirmAction, const QString &buttonText)
+{
+    return showPanel(std::move(confirmAction), buttonText, true);
+}
+
+} // namespace dayloom::Utils

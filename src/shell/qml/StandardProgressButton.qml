@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls as QQC
+import Dayloom
+
+// Runs an asynchronous action once per tap: while it runs, taps are ignored and a
+// spinner on a primary-coloured pill replaces the content. The action may return
+// a promise-like object (then) or a QCoro task; a plain return ends at once.
+Item {
+    id: root
+    property var action: null
+    property bool running: false
+    default property alias content: plainButton.content
+    implicitWidth: running ? parent ? parent.width : 200 : plainButton.implicitWidth
+    implicitHeight: running ? 60 : plainButton.implicitHeight
+
+    function trigger() {
+        if (root.running)
+            return
+        Device.print("pressing")
+        root.running = true
+        let result
+        try {
+            result = root.action ? root.action() : undefined
+        } catch (e) {
+            root.running = false
+            throw e
+        }
+        if (result && typeof result.then === "function")
+            result.then(function () { root.running = false })
+        else
+            root.running = false
+    }
+
+    Button {
+        id: plainButton
+        objectName: "progressContent"
+        visible: !root.running
+        plain: true
+        anchors.fill: parent
+        onClicked: root.trigger()
+    }
+    Item {
+        objectName: "progressSpinner"
+        visible: root.running
+        anchors.fill: parent
+        Glow {
+            anchors.fill: pill
+            radius: 100
+            color: Qt.rgba(ThemeSwitcher.theme.primary.r, ThemeSwitcher.theme.primary.g,
+                           ThemeSwitcher.theme.primary.b, 0.5)
+        }
+        Rectangle {
+            id: pill
+            anchors.fill: parent
+            radius: 100
+            color: ThemeSwitcher.theme.primary
+        }
+        QQC.BusyIndicator {
+            anchors.centerIn: parent
+            height: parent.height * 0.6
+            width: height
+            running: root.running
+            palette.dark: Qt.rgba(1, 1, 1, 0.47)
+        }
+        MouseArea { anchors.fill: parent } // taps while running go nowhere
+    }
+}

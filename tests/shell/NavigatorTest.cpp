@@ -1,0 +1,123 @@
+#include "shell/Navigator.h"
+#include "shell/ThemeSwitcher.h"
+#include "shell/Utils.h"
+#include "support/QmlFixture.h"
+#include "support/TestSupport.h"
+
+#include <QQmlContext>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+using namespace dayloom;
+
+namespace {
+
+class NavigatorTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        test::AppTest::SetUp();
+        nav = std::make_unique<Navigator>();
+        Navigator::setCurrent(nav.get());
+        themes = std::make_unique<ThemeSwitcher>(0);
+        ThemeSwitcher::setCurrent(themes.get());
+        nav->push("/", "SplashScreen", {}, Transition::None);
+    }
+    void TearDown() override
+    {
+        Navigator::setCurrent(nullptr);
+        ThemeSwitcher::setCurrent(nullptr);
+        test::AppTest::TearDown();
+    }
+    std::unique_ptr<Navigator> nav;
+    std::unique_ptr<ThemeSwitcher> themes;
+};
+
+TEST_F(NavigatorTest, PushedRouteHandsItsResultToTheAwaiter)
+{
+    std::optional<QVariant> result;
+    [&]() -> QCoro::Task<> { result = co_await nav->push("Settings", "ControlsGallery"); }();
+    EXPECT_EQ(nav->routeNames(), QStringList({"/", "Settings"}));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(nav->pop(42));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->toInt(), 42);
+    EXPECT_EQ(nav->routeNames(), QStringList({"/"}));
+    // The root is never popped.
+    EXPECT_FALSE(nav->pop());
+}
+
+TEST_F(NavigatorTest, NavigateReplacesTheWholeStack)
+{
+    std::optional<QVariant> under;
+    [&]() -> QCoro::Task<> { under = co_await nav->push("Quiz", "ControlsGallery"); }();
+    nav->showSheet("Confirm", "ControlsGallery");
+    nav->replaceAll("Home", "ControlsGallery");
+    EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
+    ASSERT_TRUE(under.has_value());
+    EXPECT_FALSE(under->isValid());
+    // Leaving routes stay drawn during the fade, then go.
+    EXPECT_GT(nav->rowCount(), 1);
+    QTest::qWait(Navigator::kFadeInMs + 100);
+    EXPECT_EQ(nav->rowCount(), 1);
+}
+
+TEST_F(NavigatorTest, BackGestureCanBeRefusedButPopStillWorks)
+{
+    nav->push("Complete Routine", "ControlsGallery");
+    nav->setBackAllowed(false);
+    EXPECT_FALSE(nav->back());
+    EXPECT_EQ(nav->topName(), "Complete Routine");
+    EXPECT_TRUE(nav->pop());
+    EXPECT_EQ(nav->topName(), "/");
+}
+
+TEST_F(NavigatorTest, SheetsDismissOnlyWhenDismissible)
+{
+    nav->showSheet("Fixed", "ControlsGallery", {}, SheetOptions {false, false, 300});
+    EXPECT_TRUE(nav->topIsSheet());
+    EXPECT_FALSE(nav->dismissSheet());
+    EXPECT_FALSE(nav->back());
+    EXPECT_TRUE(nav->pop());
+    nav->showSheet("Loose", "ControlsGallery");
+    EXPECT_TRUE(nav->dismissSheet());
+    EXPECT_EQ(nav->routeNames(), QStringList({"/"}));
+}
+
+TEST_F(NavigatorTest, ConfirmSheetRunsItsActionFromARealScene)
+{
+    test::QmlFixture ui;
+    ui.loadInline("RouteStack {}");
+    int confirmed = 0;
+    bool closed = false;
+    [&]() -> QCoro::Task<> {
+        co_await Utils::showConfirmSheet([&] { ++confirmed; Navigator::current()->pop(true); }, "DELETE");
+        closed = true;
+    }();
+    ui.settle(Navigator::kSheetMs + 50);
+    EXPECT_EQ(nav->topName(), "Confirm");
+    EXPECT_EQ(ui.text("sheetHeading"), "Are you sure?");
+    EXPECT_EQ(ui.text("confirmButtonText"), "DELETE");
+    ui.tap("confirmButton");
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(nav->routeNames(), QStringList({"/"}));
+}
+
+TEST_F(NavigatorTest, TappingTheScrimClosesADismissibleSheet)
+{
+    test::QmlFixture ui;
+    ui.loadInline("RouteStack {}");
+    bool closed = false;
+    [&]() -> QCoro::Task<> {
+        co_await Utils::showConfirmSheet([] {}, "OK");
+        closed = true;
+    }();
+    ui.settle(Navigator::kSheetMs + 50);
+    QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(195, 100));
+    ui.settle(20);
+    EXPECT_TRUE(closed);
+}
+
+} // namespace

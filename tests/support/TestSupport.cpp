@@ -1,0 +1,52 @@
+#include "TestSupport.h"
+
+#include "core/Settings.h"
+#include "core/Singleton.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace dayloom::test {
+
+ZoneGuard::ZoneGuard(const char *zone)
+{
+    hadPrevious_ = qEnvironmentVariableIsSet("TZ");
+    previous_ = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ZoneGuard::~ZoneGuard()
+{
+    if (hadPrevious_)
+        qputenv("TZ", previous_);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+void AppTest::SetUp()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    qputenv("DAYLOOM_DATA_DIR", dir_->path().toUtf8());
+    zone_ = std::make_unique<ZoneGuard>(kZone);
+    Settings::clearOverrides();
+    Singleton::reset();
+    setNow(2024, 3, 5, 9, 30);
+}
+
+void AppTest::TearDown()
+{
+    Clock::useSystem();
+    Settings::clearOverrides();
+    zone_.reset();
+    dir_.reset();
+}
+
+void AppTest::setNow(int y, int mo, int d, int h, int mi, int s)
+{
+    Clock::setFixed(LocalDateTime::fromFields(y, mo, d, h, mi, s));
+}
+
+} // namespace dayloom::test
