@@ -18,7 +18,7 @@ App *g_app = nullptr;
 App::App(bool savedModeDark, QObject *parent)
     : QObject(parent),
       themes_(std::make_unique<ThemeSwitcher>(ThemeSwitcher::defaultIdFor(savedModeDark))),
-      navigator_(std::make_unique<Navigator>()),
+      navigator_(std::make_unique<Navigator>(nullptr)),
       engine_(std::make_unique<QQmlApplicationEngine>())
 {
     g_app = this;

@@ -2,13 +2,30 @@
 
 #include <QQmlEngine>
 #include <QTimer>
-#include <qcoro/qcorosignal.h>
+#include <coroutine>
 
 namespace dayloom {
 
 namespace {
 QPointer<Navigator> g_current;
 }
+
+// The value a route is popped with, and the coroutine waiting for it.
+struct Navigator::Pending {
+    std::optional<QVariant> value;
+    std::coroutine_handle<> waiter;
+};
+
+namespace {
+
+struct ResultAwaiter {
+    std::shared_ptr<Navigator::Pending> pending;
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<> h) noexcept;
+    QVariant await_resume() const;
+};
+
+} // namespace
 
 struct Navigator::Route {
     int key = 0;
@@ -21,8 +38,16 @@ struct Navigator::Route {
     bool backAllowed = true;
     bool leaving = false;
     bool covered = false;
-    bool finished = false;
+    std::shared_ptr<Pending> pending = std::make_shared<Pending>();
+    // A screen state handed over without a parent lives exactly as long as the route.
+    std::unique_ptr<QObject> ownedState;
 };
+
+namespace {
+bool ResultAwaiter::await_ready() const noexcept { return pending->value.has_value(); }
+void ResultAwaiter::await_suspend(std::coroutine_handle<> h) noexcept { pending->waiter = h; }
+QVariant ResultAwaiter::await_resume() const { return *pending->value; }
+} // namespace
 
 Navigator::Navigator(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -77,6 +102,8 @@ bool Navigator::topIsSheet() const
 int Navigator::addRoute(Route r)
 {
     r.key = nextKey_++;
+    if (auto *state = r.props.value(QStringLiteral("state")).value<QObject *>(); state && !state->parent())
+        r.ownedState.reset(state);
     const int row = static_cast<int>(routes_.size());
     beginInsertRows({}, row, row);
     routes_.push_back(std::make_unique<Route>(std::move(r)));
@@ -86,15 +113,17 @@ int Navigator::addRoute(Route r)
     return routes_.back()->key;
 }
 
-QCoro::Task<QVariant> Navigator::resultOf(int key)
+QCoro::Task<QVariant> Navigator::resultOf(std::shared_ptr<Pending> pending)
 {
-    QPointer<Navigator> self(this);
-    while (self) {
-        const auto [finishedKey, result] = co_await qCoro(this, &Navigator::routeFinished);
-        if (finishedKey == key)
-            co_return result;
-    }
-    co_return QVariant();
+    // A named awaiter: GCC 12 destroys awaiter temporaries of co_await twice.
+    ResultAwaiter awaiter {pending};
+    QVariant value = co_await awaiter;
+    co_return value;
+}
+
+QCoro::Task<QVariant> Navigator::resultOfLast()
+{
+    return resultOf(routes_.back()->pending);
 }
 
 QCoro::Task<QVariant> Navigator::push(const QString &routeName, const QString &screen, const QVariantMap &props,
@@ -105,8 +134,8 @@ QCoro::Task<QVariant> Navigator::push(const QString &routeName, const QString &s
     r.source = screenUrl(screen);
     r.props = props;
     r.transition = transition;
-    const int key = addRoute(std::move(r));
-    return resultOf(key);
+    addRoute(std::move(r));
+    return resultOfLast();
 }
 
 QCoro::Task<QVariant> Navigator::replaceAll(const QString &routeName, const QString &screen,
@@ -117,13 +146,14 @@ QCoro::Task<QVariant> Navigator::replaceAll(const QString &routeName, const QStr
     r.source = screenUrl(screen);
     r.props = props;
     r.transition = Transition::Fade;
-    const int key = addRoute(std::move(r));
+    addRoute(std::move(r));
+    auto result = resultOfLast();
     // Everything below the new route leaves once the fade has covered it.
     for (int row = static_cast<int>(routes_.size()) - 2; row >= 0; --row)
         if (!routes_[row]->leaving)
             finish(row, QVariant(), kFadeInMs);
     emit stackChanged();
-    return resultOf(key);
+    return result;
 }
 
 QCoro::Task<QVariant> Navigator::replaceTop(const QString &routeName, const QString &screen,
@@ -134,11 +164,12 @@ QCoro::Task<QVariant> Navigator::replaceTop(const QString &routeName, const QStr
     r.name = routeName;
     r.source = screenUrl(screen);
     r.props = props;
-    const int key = addRoute(std::move(r));
+    addRoute(std::move(r));
+    auto result = resultOfLast();
     if (top >= 0)
         finish(top, QVariant(), kSlideMs);
     emit stackChanged();
-    return resultOf(key);
+    return result;
 }
 
 QCoro::Task<QVariant> Navigator::showSheet(const QString &routeName, const QString &screen,
@@ -151,8 +182,8 @@ QCoro::Task<QVariant> Navigator::showSheet(const QString &routeName, const QStri
     r.sheet = true;
     r.options = options;
     r.backAllowed = options.dismissible;
-    const int key = addRoute(std::move(r));
-    return resultOf(key);
+    addRoute(std::move(r));
+    return resultOfLast();
 }
 
 void Navigator::open(const QString &routeName, const QString &screen, const QVariantMap &props)
@@ -192,7 +223,11 @@ void Navigator::finish(int row, const QVariant &result, int exitMs)
         }
     });
     refreshCovered();
-    emit routeFinished(key, result);
+    // The awaiting caller resumes on the next turn of the event loop, never in
+    // the middle of this change to the stack.
+    r.pending->value = result;
+    if (auto waiter = std::exchange(r.pending->waiter, {}))
+        QTimer::singleShot(0, this, [waiter] { waiter.resume(); });
 }
 
 bool Navigator::pop(const QVariant &result)
@@ -288,7 +323,7 @@ void Navigator::setCurrent(Navigator *n) { g_current = n; }
 Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
 {
     if (!g_current)
-        g_current = new Navigator();
+        g_current = new Navigator(nullptr);
     QQmlEngine::setObjectOwnership(g_current, QQmlEngine::CppOwnership);
     return g_current;
 }

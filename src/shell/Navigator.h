@@ -23,6 +23,7 @@ struct SheetOptions {
 
 // The app's route stack: pages and modal bottom sheets, each under a route name.
 // Pushing returns a task that completes with the value the route is popped with.
+// A parentless QObject passed as the "state" property belongs to its route.
 // The QML root draws the stack from this model; tests read routeNames().
 class Navigator : public QAbstractListModel {
     Q_OBJECT
@@ -50,7 +51,10 @@ public:
     static constexpr int kFadeBackMs = 200;
     static constexpr int kSheetMs = 250;
 
-    explicit Navigator(QObject *parent = nullptr);
+    struct Pending; // a route's result and its awaiter
+
+    // (Not default-constructible, so that QML uses create() and shares this instance.)
+    explicit Navigator(QObject *parent);
     ~Navigator() override;
 
     // The URL of a screen or component of the QML module by its type name.
@@ -98,7 +102,6 @@ public:
 
 signals:
     void stackChanged();
-    void routeFinished(int key, const QVariant &result);
 
 private:
     struct Route;
@@ -107,7 +110,8 @@ private:
     int addRoute(Route r);
     void finish(int row, const QVariant &result, int exitMs);
     void refreshCovered();
-    QCoro::Task<QVariant> resultOf(int key);
+    QCoro::Task<QVariant> resultOf(std::shared_ptr<Pending> pending);
+    QCoro::Task<QVariant> resultOfLast();
 
     std::vector<std::unique_ptr<Route>> routes_;
     int nextKey_ = 1;

@@ -26,7 +26,8 @@ public:
     static const QString kPreferenceKey;
 
     // Starts at defaultId, then switches to the stored id when one can be read.
-    explicit ThemeSwitcher(int defaultId = 0, QObject *parent = nullptr);
+    // (Not default-constructible, so that QML uses create() and shares this instance.)
+    explicit ThemeSwitcher(int defaultId, QObject *parent = nullptr);
     // The default id the app root picks: 6 for a saved dark mode, else 0.
     static int defaultIdFor(bool savedModeDark) { return savedModeDark ? 6 : 0; }
     // The light/dark mode saved on this device.

@@ -10,7 +10,7 @@ namespace {
 QCoro::Task<QVariant> showPanel(std::function<void()> action, const QString &buttonText, bool positive)
 {
     Navigator *nav = Navigator::current();
-    auto *state = new ConfirmSheetState(std::move(action), buttonText, positive, nav);
+    auto *state = new ConfirmSheetState(std::move(action), buttonText, positive); // the route owns it
     // (Texts are built outside the co_await expression: GCC 12 rejects string
     // literal macros inside it.)
     const QString routeName = positive ? QString::fromLatin1("Positive Popup") : QString::fromLatin1("Confirm");
@@ -18,7 +18,6 @@ QCoro::Task<QVariant> showPanel(std::function<void()> action, const QString &but
     props.insert(QString::fromLatin1("state"), QVariant::fromValue<QObject *>(state));
     const QVariant result =
         co_await nav->showSheet(routeName, QString::fromLatin1("ConfirmSheet"), props, SheetOptions {true, true, 220});
-    state->deleteLater();
     co_return result;
 }
 

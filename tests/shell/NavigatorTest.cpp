@@ -13,12 +13,19 @@ using namespace dayloom;
 
 namespace {
 
+// Awaits a task without blocking the test; the slot is filled when it completes.
+// (A coroutine's parameters live in its frame; a lambda's captures would not.)
+QCoro::Task<> awaitInto(std::optional<QVariant> &slot, QCoro::Task<QVariant> task)
+{
+    slot = co_await std::move(task);
+}
+
 class NavigatorTest : public test::AppTest {
 protected:
     void SetUp() override
     {
         test::AppTest::SetUp();
-        nav = std::make_unique<Navigator>();
+        nav = std::make_unique<Navigator>(nullptr);
         Navigator::setCurrent(nav.get());
         themes = std::make_unique<ThemeSwitcher>(0);
         ThemeSwitcher::setCurrent(themes.get());
@@ -37,10 +44,12 @@ protected:
 TEST_F(NavigatorTest, PushedRouteHandsItsResultToTheAwaiter)
 {
     std::optional<QVariant> result;
-    [&]() -> QCoro::Task<> { result = co_await nav->push("Settings", "ControlsGallery"); }();
+    awaitInto(result, nav->push("Settings", "ControlsGallery"));
     EXPECT_EQ(nav->routeNames(), QStringList({"/", "Settings"}));
     EXPECT_FALSE(result.has_value());
     EXPECT_TRUE(nav->pop(42));
+    EXPECT_FALSE(result.has_value()); // delivered on the next turn of the loop
+    QTest::qWait(1);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->toInt(), 42);
     EXPECT_EQ(nav->routeNames(), QStringList({"/"}));
@@ -51,10 +60,11 @@ TEST_F(NavigatorTest, PushedRouteHandsItsResultToTheAwaiter)
 TEST_F(NavigatorTest, NavigateReplacesTheWholeStack)
 {
     std::optional<QVariant> under;
-    [&]() -> QCoro::Task<> { under = co_await nav->push("Quiz", "ControlsGallery"); }();
+    awaitInto(under, nav->push("Quiz", "ControlsGallery"));
     nav->showSheet("Confirm", "ControlsGallery");
     nav->replaceAll("Home", "ControlsGallery");
     EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
+    QTest::qWait(1);
     ASSERT_TRUE(under.has_value());
     EXPECT_FALSE(under->isValid());
     // Leaving routes stay drawn during the fade, then go.
@@ -90,18 +100,16 @@ TEST_F(NavigatorTest, ConfirmSheetRunsItsActionFromARealScene)
     test::QmlFixture ui;
     ui.loadInline("RouteStack {}");
     int confirmed = 0;
-    bool closed = false;
-    [&]() -> QCoro::Task<> {
-        co_await Utils::showConfirmSheet([&] { ++confirmed; Navigator::current()->pop(true); }, "DELETE");
-        closed = true;
-    }();
+    std::optional<QVariant> closed;
+    awaitInto(closed, Utils::showConfirmSheet([&] { ++confirmed; Navigator::current()->pop(true); }, "DELETE"));
     ui.settle(Navigator::kSheetMs + 50);
     EXPECT_EQ(nav->topName(), "Confirm");
     EXPECT_EQ(ui.text("sheetHeading"), "Are you sure?");
     EXPECT_EQ(ui.text("confirmButtonText"), "DELETE");
     ui.tap("confirmButton");
     EXPECT_EQ(confirmed, 1);
-    EXPECT_TRUE(closed);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(closed->toBool());
     EXPECT_EQ(nav->routeNames(), QStringList({"/"}));
 }
 
@@ -109,15 +117,13 @@ TEST_F(NavigatorTest, TappingTheScrimClosesADismissibleSheet)
 {
     test::QmlFixture ui;
     ui.loadInline("RouteStack {}");
-    bool closed = false;
-    [&]() -> QCoro::Task<> {
-        co_await Utils::showConfirmSheet([] {}, "OK");
-        closed = true;
-    }();
+    std::optional<QVariant> closed;
+    awaitInto(closed, Utils::showConfirmSheet([] {}, "OK"));
     ui.settle(Navigator::kSheetMs + 50);
     QTest::mouseClick(ui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(195, 100));
     ui.settle(20);
-    EXPECT_TRUE(closed);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(closed->isValid());
 }
 
 } // namespace

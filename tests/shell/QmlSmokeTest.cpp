@@ -19,7 +19,7 @@ TEST_F(QmlSmokeTest, EveryModuleFileLoads)
 {
     ThemeSwitcher themes(0);
     ThemeSwitcher::setCurrent(&themes);
-    Navigator nav;
+    Navigator nav(nullptr);
     Navigator::setCurrent(&nav);
     ConfirmSheetState sheet([] {}, "OK", false);
     // Files that need more than a bare scene get their inputs here.

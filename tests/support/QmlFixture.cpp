@@ -68,21 +68,34 @@ QQuickItem *QmlFixture::loadInline(const QByteArray &body, const QVariantMap &pr
     return create(component, props);
 }
 
+namespace {
+
+// Items made by repeaters and loaders are only reachable through the visual tree.
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &out)
+{
+    if (item->objectName() == objectName)
+        out << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, objectName, out);
+}
+
+} // namespace
+
 QQuickItem *QmlFixture::find(const QString &objectName) const
 {
-    if (!root_)
-        return nullptr;
-    if (root_->objectName() == objectName)
-        return root_;
-    for (QQuickItem *item : root_->findChildren<QQuickItem *>(objectName))
+    const QList<QQuickItem *> all = findAll(objectName);
+    for (QQuickItem *item : all)
         if (item->isVisible())
             return item;
-    return root_->findChild<QQuickItem *>(objectName);
+    return all.isEmpty() ? nullptr : all.first();
 }
 
 QList<QQuickItem *> QmlFixture::findAll(const QString &objectName) const
 {
-    return root_ ? root_->findChildren<QQuickItem *>(objectName) : QList<QQuickItem *> {};
+    QList<QQuickItem *> out;
+    if (root_)
+        collect(root_, objectName, out);
+    return out;
 }
 
 QPoint QmlFixture::centreOf(QQuickItem *item) const
