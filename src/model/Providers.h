@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Routine.h"
+
+#include <QObject>
+#include <memory>
+
+namespace dayloom {
+
+// The routine being put together or run, with its step list. One instance for
+// the whole application. It keeps the objects it is given: a caller that later
+// changes a handed-over list changes the held list too. Every call notifies.
+class SelectRoutineProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit SelectRoutineProvider(QObject *parent = nullptr);
+
+    std::shared_ptr<Routine> routine; // absent: none selected
+    Steps steps = makeSteps();
+
+    // Holds the routine; steps becomes a new list with the routine's step objects.
+    void setRoutine(std::shared_ptr<Routine> routine);
+    void setSteps(Steps list);
+    // Also makes the held routine's step list the same list object.
+    void setStepsWithRoutine(Steps list);
+    void reset();
+
+signals:
+    void changed();
+};
+
+// The subtasks being edited. One instance for the whole application.
+class SubtaskProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit SubtaskProvider(QObject *parent = nullptr);
+
+    Subtasks subtasks = makeSubtasks();
+
+    void setSubtasks(Subtasks list);
+    void reset();
+
+signals:
+    void changed();
+};
+
+} // namespace dayloom
