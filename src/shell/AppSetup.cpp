@@ -23,6 +23,10 @@ void AppSetup::initialiseProcess(QGuiApplication &app)
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
             Log::print(QStringLiteral("could not load font ") + file);
     }
+    // Glyphs missing from the app's faces (emoji above all) come from the colour
+    // emoji face before any other system font is tried.
+    for (const char *family : {"Nunito", "PT Mono"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Noto Color Emoji"));
     QFont base(QStringLiteral("Nunito"));
     base.setPixelSize(14);
     QGuiApplication::setFont(base);
