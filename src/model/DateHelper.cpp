@@ -4,6 +4,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <ctime>
 #include <unordered_set>
 
 namespace dayloom {
@@ -18,15 +19,30 @@ std::int64_t dayNumber(const LocalDateTime &t)
     return floorDiv(LocalDateTime::utcFromFields(t.year(), t.month(), t.day()).micros(), kMicrosPerDay);
 }
 
+// The calendar day number of the app day a moment belongs to. Normal dates
+// correspond one to one to these numbers, so streak walks can step by integers.
+std::int64_t appDayNumber(const LocalDateTime &t)
+{
+    const std::time_t secs = static_cast<std::time_t>(floorDiv(t.micros(), kMicrosPerSecond));
+    std::tm tm {};
+    localtime_r(&secs, &tm);
+    const std::int64_t day =
+        floorDiv(LocalDateTime::utcFromFields(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).micros(), kMicrosPerDay);
+    return tm.tm_hour < 4 ? day - 1 : day;
+}
+
+// ISO weekday (1 = Monday) of a day number; 1970-01-01 was a Thursday.
+int weekdayOf(std::int64_t dayNumber) { return static_cast<int>(dayNumber - floorDiv(dayNumber + 3, 7) * 7 + 3) + 1; }
+
 using DaySet = std::unordered_set<std::int64_t>;
 
-// The distinct normal dates of the list, as microsecond values.
-DaySet normalSet(const std::vector<LocalDateTime> &dates)
+// The distinct app days of the list.
+DaySet appDaySet(const std::vector<LocalDateTime> &dates)
 {
     DaySet set;
     set.reserve(dates.size());
     for (const auto &d : dates)
-        set.insert(DateHelper::toNormal(d).micros());
+        set.insert(appDayNumber(d));
     return set;
 }
 
@@ -112,24 +128,24 @@ std::vector<LocalDateTime> DateHelper::blankDates(const LocalDateTime &start)
 
 int DateHelper::calculateStreak(const std::vector<LocalDateTime> &dates, const QStringList &weekdays)
 {
-    const LocalDateTime today = toNormal(Clock::now());
-    DaySet set = normalSet(dates);
+    const std::int64_t today = appDayNumber(Clock::now());
+    DaySet set = appDaySet(dates);
     // Days after today can never be reached by the walk back from today.
-    std::erase_if(set, [&](std::int64_t d) { return d > today.micros(); });
+    std::erase_if(set, [&](std::int64_t d) { return d > today; });
     const int k = static_cast<int>(set.size());
+    bool scheduled[8] = {};
+    bool anyScheduled = false;
+    for (int wd = 1; wd <= 7; ++wd)
+        anyScheduled |= scheduled[wd] = weekdays.contains(englishDayName(wd));
     // Without a scheduled day nothing stops the walk: every date counts.
-    const bool anyScheduled = std::any_of(englishDayNames().cbegin(), englishDayNames().cend(),
-                                          [&](const QString &n) { return weekdays.contains(n); });
     if (!anyScheduled)
         return k;
     int count = 0;
-    LocalDateTime probe = today;
-    while (count < k) {
-        if (set.contains(probe.micros()))
+    for (std::int64_t probe = today; count < k; --probe) {
+        if (set.contains(probe))
             ++count;
-        else if (weekdays.contains(englishDayName(probe.weekday())))
+        else if (scheduled[weekdayOf(probe)])
             break;
-        probe = addAppDays(probe, -1);
     }
     return count;
 }
@@ -138,25 +154,22 @@ int DateHelper::calculateCheckInStreak(const std::vector<LocalDateTime> &dates)
 {
     if (dates.empty())
         return 1;
-    const LocalDateTime today = toNormal(Clock::now());
-    const DaySet set = normalSet(dates);
+    const std::int64_t today = appDayNumber(Clock::now());
+    const DaySet set = appDaySet(dates);
     const int k = static_cast<int>(set.size());
-    const int past = static_cast<int>(std::count_if(set.cbegin(), set.cend(),
-                                                    [&](std::int64_t d) { return d < today.micros(); }));
+    const int past = static_cast<int>(std::count_if(set.cbegin(), set.cend(), [&](std::int64_t d) { return d < today; }));
     const QStringList &names = weekdays();
     int count = 1;
     int found = 0;
-    LocalDateTime probe = addAppDays(today, -1);
     // Once every earlier check-in has been found the next day is missing anyway;
     // stopping there also ends the walk when the day names are translated.
-    while (count <= k && found < past) {
-        if (set.contains(probe.micros())) {
+    for (std::int64_t probe = today - 1; count <= k && found < past; --probe) {
+        if (set.contains(probe)) {
             ++count;
             ++found;
-        } else if (names.contains(englishDayName(probe.weekday()))) {
+        } else if (names.contains(englishDayName(weekdayOf(probe)))) {
             break;
         }
-        probe = addAppDays(probe, -1);
     }
     return count;
 }

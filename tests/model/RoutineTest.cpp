@@ -298,6 +298,26 @@ TEST_F(RoutineTest, SubtaskCompletedAtIsIsoTextWithoutZone)
     // UTC text carries its zone and is read as the same moment.
     const Subtask utc = Subtask::fromMap({{"name", QStringLiteral("u")}, {"completedAt", "2024-01-07T09:00:00.000Z"}});
     EXPECT_EQ(utc.completedAt, LocalDateTime::fromFields(2024, 1, 7, 10, 0));
+    // Other ISO-8601 spellings are read too; impossible dates are refused.
+    const struct {
+        const char *text;
+        std::optional<LocalDateTime> at;
+    } others[] {
+        {"2024-01-07T10:00:00", LocalDateTime::fromFields(2024, 1, 7, 10, 0)},
+        {"2024-01-07 10:00", LocalDateTime::fromFields(2024, 1, 7, 10, 0)},
+        {"2024-01-07T10:00:00.000+02:00", LocalDateTime::fromFields(2024, 1, 7, 9, 0)},
+        {"2024-13-07T10:00:00.000", std::nullopt},
+        {"2024-01-07T10:61:00.000", std::nullopt},
+        {"2024-01-07T1x:00:00.000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &o : others) {
+        const ValueMap map {{"name", QStringLiteral("s")}, {"completedAt", QString::fromLatin1(o.text)}};
+        if (o.at)
+            EXPECT_EQ(Subtask::fromMap(map).completedAt, o.at) << o.text;
+        else
+            EXPECT_THROW(Subtask::fromMap(map), DecodeError) << o.text;
+    }
     EXPECT_THROW(Subtask::fromMap({{"id", QStringLiteral("x")}}), DecodeError);
 }
 
