@@ -61,7 +61,11 @@ void ActiveRunStore::save(const QString &routineId, const QString &stepId, const
         .commit();
 }
 
-bool ActiveRunStore::hasSavedRun() { return !BoxStore::instance().box(kActiveRoutineBox).isEmpty(); }
+bool ActiveRunStore::hasSavedRun()
+{
+    const Box *run = BoxStore::instance().findBox(kActiveRoutineBox);
+    return run && !run->isEmpty();
+}
 
 ActiveRunStore::ReadResult ActiveRunStore::read()
 {
@@ -79,9 +83,9 @@ ActiveRunStore::ReadResult ActiveRunStore::read()
                                .arg(kActiveRoutineBox, kSteps, decode::describe(steps)));
         saved.info.scheduledEndTime = run.getDateTime(kScheduledEndTime);
 
-        const Box &record = store.box(kCompletionStatsBox);
-        if (!record.isEmpty()) {
-            const Value stats = record.get(kCompletionStats);
+        const Box *record = store.findBox(kCompletionStatsBox);
+        if (record && !record->isEmpty()) {
+            const Value stats = record->get(kCompletionStats);
             if (!stats.isNull() && !stats.isMap())
                 throw BoxError(QStringLiteral("box \"%1\": \"%2\" holds %3, not a map")
                                    .arg(kCompletionStatsBox, kCompletionStats, decode::describe(stats)));

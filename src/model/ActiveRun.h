@@ -41,14 +41,15 @@ public:
                      const LocalDateTime &closedTime, std::int64_t stepTime,
                      const LocalDateTime &scheduledEndTime, const CompletionStats &stats);
 
-    // Whether "activeRoutine" holds at least one entry.
+    // Whether "activeRoutine" is open and holds at least one entry.
     static bool hasSavedRun();
 
     struct ReadResult {
         std::optional<SavedRun> run;
         QString error; // set when a value is missing or of the wrong kind
     };
-    // Reads the saved run back. A missing or mistyped value gives an error for
+    // Reads the saved run back; without an open, non-empty "completionStats" box
+    // the record is absent. A missing or mistyped value gives an error for
     // the caller to log and no run; undecodable saved steps are logged as
     // "error while loading saved steps" and give no saved steps.
     static ReadResult read();

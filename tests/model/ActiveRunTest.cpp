@@ -172,12 +172,20 @@ TEST_F(ActiveRunTest, UndecodableStepsAreLoggedAndNotUsed)
     }
 }
 
-TEST_F(ActiveRunTest, SaveNeedsTheBoxesOpen)
+TEST_F(ActiveRunTest, ClosedBoxesAreNotReadAndNotWritten)
 {
+    saveSample();
+    BoxStore::closeInstance();
+    BoxStore::instance().openBox("activeRoutine");
+    const auto result = ActiveRunStore::read();
+    ASSERT_TRUE(result.run) << result.error.toStdString();
+    EXPECT_FALSE(result.run->info.completionStats);
+
     BoxStore::closeInstance();
     BoxStore::instance();
-    EXPECT_THROW(saveSample(), BoxError);
+    EXPECT_FALSE(ActiveRunStore::hasSavedRun());
     EXPECT_FALSE(ActiveRunStore::read().run);
+    EXPECT_THROW(saveSample(), BoxError);
 }
 
 } // namespace
