@@ -45,6 +45,12 @@ public:
     LocalDateTime toLocal() const { return fromMicros(micros_, false); }
     LocalDateTime toUtc() const { return fromMicros(micros_, true); }
 
+    // Every calendar field from one zone look-up (cheaper than the accessors one by one).
+    struct Fields {
+        int year, month, day, hour, minute, second, weekday, offset;
+    };
+    Fields fields() const;
+
     int year() const;
     int month() const;
     int day() const;
@@ -75,11 +81,6 @@ public:
     constexpr bool operator==(const LocalDateTime &o) const { return micros_ == o.micros_; }
 
 private:
-    struct Fields {
-        int year, month, day, hour, minute, second, weekday, offset;
-    };
-    Fields fields() const;
-
     std::int64_t micros_ = 0;
     bool utc_ = false;
 };

@@ -14,10 +14,11 @@ QCoro::Task<QVariant> showPanel(std::function<void()> action, const QString &but
     // (Texts are built outside the co_await expression: GCC 12 rejects string
     // literal macros inside it.)
     const QString routeName = positive ? QString::fromLatin1("Positive Popup") : QString::fromLatin1("Confirm");
+    const QString screen = positive ? QString::fromLatin1("PositivePopup") : QString::fromLatin1("ConfirmSheet");
     QVariantMap props;
     props.insert(QString::fromLatin1("state"), QVariant::fromValue<QObject *>(state));
     const QVariant result =
-        co_await nav->showSheet(routeName, QString::fromLatin1("ConfirmSheet"), props, SheetOptions {true, true, 220});
+        co_await nav->showSheet(routeName, screen, props, SheetOptions {true, true, 220});
     co_return result;
 }
 

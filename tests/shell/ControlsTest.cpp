@@ -184,4 +184,24 @@ TEST_F(ControlsTest, ClosePageButtonRunsItsAction)
     EXPECT_EQ(ui.root()->property("closed").toInt(), 1);
 }
 
+TEST_F(ControlsTest, HoverStackFloatsItsOverlayNearTheBottomCentre)
+{
+    test::QmlFixture ui;
+    ui.loadInline(R"(
+        HoverStack {
+            width: 390; height: 800
+            Rectangle { objectName: "page"; anchors.fill: parent; color: "red" }
+            overlay: Rectangle { objectName: "floating"; width: 100; height: 50; color: "blue" }
+        })");
+    QQuickItem *floating = ui.find("floating");
+    ASSERT_NE(floating, nullptr);
+    const QPointF at = floating->mapToItem(ui.root(), QPointF(0, 0));
+    EXPECT_DOUBLE_EQ(at.x(), 145);
+    EXPECT_DOUBLE_EQ(at.y(), (800 - 50) * 0.92);
+    // Drawn above the page.
+    const QImage shot = ui.grab();
+    EXPECT_EQ(shot.pixelColor(195, int(at.y()) + 25), QColor("blue"));
+    EXPECT_EQ(shot.pixelColor(195, 100), QColor("red"));
+}
+
 } // namespace

@@ -25,6 +25,7 @@ TEST_F(QmlSmokeTest, EveryModuleFileLoads)
     // Files that need more than a bare scene get their inputs here.
     const QMap<QString, QVariantMap> inputs {
         {"ConfirmSheet", {{"state", QVariant::fromValue<QObject *>(&sheet)}}},
+        {"PositivePopup", {{"state", QVariant::fromValue<QObject *>(&sheet)}}},
     };
     const QStringList skipped {"AppRoot"}; // a Window of its own; loaded by the app test
     int loaded = 0;
