@@ -173,6 +173,28 @@ Routine Routine::copyWith(Steps newSteps) const
     return r;
 }
 
+ValueMap Routine::toLiveMap(int index, bool isPaused, std::int64_t stepAllSeconds, std::int64_t stepSecondsLeft,
+                            std::int64_t startedSeconds, const QString &timerMinutesStr) const
+{
+    const StepList &list = *steps;
+    const bool hasStep = index >= 0 && std::size_t(index) < list.size();
+    const std::int64_t count = std::int64_t(list.size());
+    ValueMap map {
+        {QStringLiteral("stepSecondsLeft"), std::max<std::int64_t>(0, stepSecondsLeft)},
+        {QStringLiteral("emoji"), hasStep ? list[index]->emoji : QString()},
+        {QStringLiteral("stepAllSeconds"), stepAllSeconds},
+        {QStringLiteral("timerMinutesStr"), timerMinutesStr},
+        {QStringLiteral("stepName"), hasStep ? list[index]->name : QString()},
+        {QStringLiteral("routineName"), name.isEmpty() ? QStringLiteral("Routine") : name},
+        {QStringLiteral("routineCurrentStep"), std::int64_t(index)},
+        {QStringLiteral("routineAllSteps"), count >= 2 ? count - 1 : std::int64_t(1)},
+        {QStringLiteral("isPaused"), isPaused},
+        {QStringLiteral("startedSeconds"), startedSeconds},
+    };
+    Log::print(QStringLiteral("toLiveMap result ") + Value(map).debugString());
+    return map;
+}
+
 Routine Routine::blank()
 {
     Routine r;

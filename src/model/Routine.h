@@ -56,6 +56,13 @@ public:
     Routine copy() const;
     // Only for the live-activity payload: the given steps and a subset of fields.
     Routine copyWith(Steps newSteps) const;
+    // The live-activity payload for the step at index: "stepSecondsLeft" (never
+    // below 0), "emoji", "stepAllSeconds", "timerMinutesStr", "stepName",
+    // "routineName" ("Routine" when empty), "routineCurrentStep", "routineAllSteps"
+    // (steps − 1 from two steps on, else 1), "isPaused", "startedSeconds", in this
+    // order. Logs "toLiveMap result " and the map.
+    ValueMap toLiveMap(int index, bool isPaused, std::int64_t stepAllSeconds, std::int64_t stepSecondsLeft,
+                       std::int64_t startedSeconds, const QString &timerMinutesStr) const;
     // The placeholder answered where a routine is looked up and none is found.
     static Routine blank();
     // The shareable form: steps rebuilt without ids and notes, no completions,

@@ -9,7 +9,7 @@ namespace dayloom {
 class Haptics : public QObject {
     Q_OBJECT
 public:
-    enum class Effect { LightImpact, MediumImpact, Selection };
+    enum class Effect { LightImpact, MediumImpact, Selection, HeavyImpact, Vibrate };
     static Haptics &instance();
     static void lightImpact() { instance().play(Effect::LightImpact); }
     void play(Effect effect);
@@ -20,7 +20,7 @@ signals:
     void played(dayloom::Haptics::Effect effect);
 
 private:
-    int counts_[3] {};
+    int counts_[5] {};
 };
 
 } // namespace dayloom
