@@ -215,9 +215,13 @@ void Navigator::finish(int row, const QVariant &result, int exitMs)
     QTimer::singleShot(exitMs + 50, this, [this, key] {
         for (int i = 0; i < static_cast<int>(routes_.size()); ++i) {
             if (routes_[i]->key == key) {
+                std::unique_ptr<Route> gone = std::move(routes_[i]);
                 beginRemoveRows({}, i, i);
                 routes_.erase(routes_.begin() + i);
                 endRemoveRows();
+                // The route's items go first; its state may still be bound until then.
+                if (gone->ownedState)
+                    gone->ownedState.release()->deleteLater();
                 return;
             }
         }
