@@ -137,12 +137,18 @@ std::vector<LocalDateTime> NotificationService::_getRandomTimesWithLoginList(con
 
 QCoro::Task<void> NotificationService::scheduleNotification(LocalDateTime time, QString text)
 {
+    NotificationCenter &center = NotificationCenter::instance();
     NotificationContent content;
-    content.id = kFirstStreakId + randomBelow(kStreakIdRange);
+    // A drawn id that is already scheduled (another streak reminder, or a
+    // routine reminder of a routine numbered 1000 or more) is drawn again, so
+    // posting never silently replaces a notification.
+    do {
+        content.id = kFirstStreakId + randomBelow(kStreakIdRange);
+    } while (center.find(content.id));
     content.channelKey = QString::fromLatin1(kStreakChannel);
     content.body = text;
     content.category = NotificationCategory::Reminder;
-    NotificationCenter::instance().post(content, NotificationSchedule::oneShot(time));
+    center.post(content, NotificationSchedule::oneShot(time));
     co_return;
 }
 

@@ -196,6 +196,27 @@ TEST_F(ReminderTest, ScheduleNotificationPostsAOneShotBodyOnlyReminder)
     }
 }
 
+// Routine 1234's Friday reminder has id 12345, inside the streak range: a
+// streak reminder drawing that id draws again instead of replacing it.
+TEST_F(ReminderTest, AStreakReminderNeverReplacesAScheduledNotification)
+{
+    QCoro::waitFor(NotificationService::createWeeklyNotification(routine(1234, {"Friday"}, std::pair {7, 0}), false));
+    ASSERT_EQ(scheduledIds(), std::vector<std::int64_t> {12345});
+    auto draws = std::make_shared<std::vector<std::int64_t>>(std::vector<std::int64_t> {2345, 2345, 2346, 2345, 7});
+    NotificationService::setRandomSource([draws](std::int64_t) {
+        const std::int64_t next = draws->front();
+        draws->erase(draws->begin());
+        return next;
+    });
+    const LocalDateTime when = LocalDateTime::fromFields(2024, 3, 6, 9, 15);
+    QCoro::waitFor(NotificationService::scheduleNotification(when, QStringLiteral("one")));
+    QCoro::waitFor(NotificationService::scheduleNotification(when, QStringLiteral("two")));
+    EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {10007, 12345, 12346}));
+    EXPECT_EQ(center().find(12345)->content.channelKey, QString::fromLatin1(NotificationService::kRoutineChannel));
+    EXPECT_EQ(center().find(12346)->content.body, QStringLiteral("one"));
+    EXPECT_EQ(center().find(10007)->content.body, QStringLiteral("two"));
+}
+
 struct PlanCase {
     const char *name;
     int hour; // of "now" on 2024-03-05
