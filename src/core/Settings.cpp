@@ -21,6 +21,8 @@ const std::vector<Settings::Declaration> &Settings::declarations()
 {
     static const std::vector<Declaration> table = {
         {"linkDomain", "https://dayloom.page.link", false, "domain of routine and referral links"},
+        {"shortLinkPrefix", "", false, "address short links start with (default: the link domain)"},
+        {"appStoreId", "", false, "App Store id sent with every short link"},
         {"appLinkScheme", "dayloom", false, "scheme under which the app opens links"},
         {"widgetLinkScheme", "glanceboard", false, "scheme of the widget's tap link"},
         {"pushServiceAppId", "", false, "push-notification service id"},

@@ -1,0 +1,523 @@
+#include "DocumentStore.h"
+
+#include "SqliteFile.h"
+
+#include "core/Clock.h"
+#include "core/Paths.h"
+#include "core/ValueJson.h"
+
+#include <QMetaObject>
+#include <QRandomGenerator>
+
+namespace dayloom {
+
+namespace {
+
+const std::vector<const char *> kMigrations = {
+    // parent: the collection path; id: the document id within it.
+    "CREATE TABLE documents ("
+    "  parent TEXT NOT NULL,"
+    "  id TEXT NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  PRIMARY KEY (parent, id)) WITHOUT ROWID",
+};
+
+std::unique_ptr<DocumentStore> &globalStore()
+{
+    static std::unique_ptr<DocumentStore> store;
+    return store;
+}
+
+[[noreturn]] void invalid(const QString &message) { throw StoreError(QStringLiteral("invalid-argument"), message); }
+
+// Stored form of a value: local date-times become timestamps; transforms are
+// resolved by the caller and refused anywhere else (inside lists).
+Value normalize(const Value &v, bool inList);
+
+Value resolve(const FieldValue &f, const Value *existing)
+{
+    switch (f.kind) {
+    case FieldValue::Kind::Increment: {
+        const Value &n = *f.operand;
+        if (!existing || !existing->isNumber())
+            return n;
+        if (existing->isInt() && n.isInt())
+            return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(existing->toInt())
+                                                   + static_cast<std::uint64_t>(n.toInt())));
+        return Value(existing->toDouble() + n.toDouble());
+    }
+    case FieldValue::Kind::ArrayUnion: {
+        ValueList out = existing && existing->isList() ? existing->toList() : ValueList {};
+        for (const Value &e : f.operand->toList()) {
+            Value element = normalize(e, true);
+            if (std::find(out.begin(), out.end(), element) == out.end())
+                out.push_back(std::move(element));
+        }
+        return Value(std::move(out));
+    }
+    case FieldValue::Kind::ServerTimestamp: return Value(Timestamp::fromLocal(Clock::now()));
+    case FieldValue::Kind::Delete: break;
+    }
+    invalid(QStringLiteral("a field deletion is only allowed in merge and update"));
+}
+
+void checkTransform(const FieldValue &f)
+{
+    if (f.kind == FieldValue::Kind::Increment && (!f.operand || !f.operand->isNumber()))
+        invalid(QStringLiteral("increment needs a number"));
+    if (f.kind == FieldValue::Kind::ArrayUnion && (!f.operand || !f.operand->isList()))
+        invalid(QStringLiteral("arrayUnion needs a list"));
+}
+
+// Folds incoming into target. deep: nested non-empty maps merge key by key.
+void fold(ValueMap &target, const ValueMap &incoming, bool deep, bool allowDelete)
+{
+    for (const auto &[key, v] : incoming) {
+        if (key.isEmpty())
+            invalid(QStringLiteral("a field name is empty"));
+        if (v.isTransform()) {
+            const FieldValue &f = v.toTransform();
+            if (f.kind == FieldValue::Kind::Delete) {
+                if (!allowDelete)
+                    invalid(QStringLiteral("a field deletion is only allowed in merge and update"));
+                target.remove(key);
+                continue;
+            }
+            checkTransform(f);
+            target.insert(key, resolve(f, target.find(key)));
+        } else if (v.isMap() && (deep ? !v.toMap().isEmpty() : true)) {
+            const Value *current = deep ? target.find(key) : nullptr;
+            ValueMap base = current && current->isMap() ? current->toMap() : ValueMap {};
+            fold(base, v.toMap(), deep, deep && allowDelete);
+            target.insert(key, Value(std::move(base)));
+        } else {
+            target.insert(key, normalize(v, false));
+        }
+    }
+}
+
+Value normalize(const Value &v, bool inList)
+{
+    switch (v.type()) {
+    case Value::Type::DateTime: return Value(Timestamp::fromLocal(v.toDateTime()));
+    case Value::Type::Transform:
+        if (inList)
+            invalid(QStringLiteral("a store transform cannot stand inside a list"));
+        return resolve(v.toTransform(), nullptr);
+    case Value::Type::List: {
+        ValueList out;
+        out.reserve(v.toList().size());
+        for (const Value &e : v.toList())
+            out.push_back(normalize(e, true));
+        return Value(std::move(out));
+    }
+    case Value::Type::Map: {
+        ValueMap out;
+        fold(out, v.toMap(), false, false);
+        return Value(std::move(out));
+    }
+    default: return v;
+    }
+}
+
+ValueMap decodeDocument(const QByteArray &bytes, const QString &path)
+{
+    try {
+        Value v = decodeTagged(bytes);
+        if (v.isMap())
+            return std::move(v.map());
+    } catch (const std::exception &e) {
+        throw StoreError(QStringLiteral("data-loss"), QStringLiteral("document %1 cannot be read: %2").arg(path, e.what()));
+    }
+    throw StoreError(QStringLiteral("data-loss"), QStringLiteral("document %1 is not a map").arg(path));
+}
+
+template <typename F>
+auto guarded(F &&body) -> decltype(body())
+{
+    return sql::rethrowAs<StoreError>(std::forward<F>(body));
+}
+
+} // namespace
+
+// ---- errors and paths ---------------------------------------------------
+
+StoreError::StoreError(QString code, const QString &message)
+    : std::runtime_error(QStringLiteral("[%1] %2").arg(code, message).toStdString()),
+      code_(std::move(code)),
+      message_(message)
+{
+}
+
+void DocPath::check(const QString &segment, const QString &whole)
+{
+    if (segment.isEmpty())
+        invalid(QStringLiteral("path \"%1\" has an empty segment").arg(whole));
+    if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+        invalid(QStringLiteral("path \"%1\" has a \"%2\" segment").arg(whole, segment));
+    for (const QChar c : segment) {
+        if (c == QLatin1Char('/'))
+            invalid(QStringLiteral("id \"%1\" contains \"/\"").arg(segment));
+        if (c.category() == QChar::Other_Control)
+            invalid(QStringLiteral("path \"%1\" contains a control character").arg(whole.toHtmlEscaped()));
+    }
+}
+
+DocPath DocPath::parse(const QString &path)
+{
+    DocPath p;
+    p.segments_ = path.split(QLatin1Char('/'));
+    for (const QString &s : p.segments_)
+        check(s, path);
+    return p;
+}
+
+DocPath DocPath::of(const QStringList &segments)
+{
+    if (segments.isEmpty())
+        invalid(QStringLiteral("empty path"));
+    DocPath p;
+    p.segments_ = segments;
+    for (const QString &s : segments)
+        check(s, segments.join(QLatin1Char('/')));
+    return p;
+}
+
+DocPath DocPath::child(const QString &segment) const
+{
+    DocPath p = *this;
+    check(segment, toString() + QLatin1Char('/') + segment);
+    p.segments_.append(segment);
+    return p;
+}
+
+QString DocPath::parentPath() const
+{
+    return segments_.mid(0, segments_.size() - 1).join(QLatin1Char('/'));
+}
+
+DocumentSnapshot::DocumentSnapshot(QString path, std::shared_ptr<const ValueMap> data)
+    : path_(std::move(path)), data_(std::move(data))
+{
+}
+
+QString DocumentSnapshot::id() const { return path_.section(QLatin1Char('/'), -1); }
+
+const ValueMap &DocumentSnapshot::data() const
+{
+    static const ValueMap empty;
+    return data_ ? *data_ : empty;
+}
+
+// ---- listeners ----------------------------------------------------------
+
+struct DocumentStore::Watch {
+    QString parent;     // collection path
+    QString id;         // empty for a collection listener
+    std::uint64_t since = 0; // changes up to this sequence number are in the first snapshot
+    bool first = true;
+    bool active = true;
+    std::shared_ptr<const ValueMap> doc; // document listener: its current state
+    std::map<QString, std::shared_ptr<const ValueMap>> docs; // collection listener: its documents
+    std::function<void(const DocumentSnapshot &)> onDocument;
+    std::function<void(const QuerySnapshot &)> onCollection;
+
+    void notify() const
+    {
+        if (onDocument) {
+            onDocument(DocumentSnapshot(parent + QLatin1Char('/') + id, doc));
+            return;
+        }
+        QuerySnapshot snap;
+        snap.path = parent;
+        snap.docs.reserve(docs.size());
+        for (const auto &[docId, data] : docs)
+            snap.docs.emplace_back(parent + QLatin1Char('/') + docId, data);
+        onCollection(snap);
+    }
+};
+
+Listener::Listener(Listener &&o) noexcept : store_(o.store_), alive_(std::move(o.alive_)), id_(o.id_)
+{
+    o.store_ = nullptr;
+}
+
+Listener &Listener::operator=(Listener &&o) noexcept
+{
+    if (this != &o) {
+        remove();
+        store_ = o.store_;
+        alive_ = std::move(o.alive_);
+        id_ = o.id_;
+        o.store_ = nullptr;
+    }
+    return *this;
+}
+
+Listener::~Listener() { remove(); }
+
+void Listener::remove()
+{
+    if (store_ && !alive_.expired())
+        store_->removeListener(id_);
+    store_ = nullptr;
+}
+
+// ---- store --------------------------------------------------------------
+
+DocumentStore::DocumentStore(const QString &file, QObject *parent) : QObject(parent)
+{
+    guarded([&] {
+        db_ = std::make_unique<sql::Connection>(file, kMigrations);
+        select_ = std::make_unique<sql::Statement>(db_->handle(), "SELECT data FROM documents WHERE parent = ?1 AND id = ?2");
+        upsert_ = std::make_unique<sql::Statement>(
+            db_->handle(), "INSERT INTO documents (parent, id, data) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data");
+        delete_ = std::make_unique<sql::Statement>(db_->handle(), "DELETE FROM documents WHERE parent = ?1 AND id = ?2");
+        list_ = std::make_unique<sql::Statement>(db_->handle(),
+                                                 "SELECT id, data FROM documents WHERE parent = ?1 ORDER BY id");
+    });
+}
+
+DocumentStore::~DocumentStore()
+{
+    for (auto &[id, watch] : watches_)
+        watch->active = false;
+    // Statements before the connection.
+    select_.reset();
+    upsert_.reset();
+    delete_.reset();
+    list_.reset();
+}
+
+DocumentStore &DocumentStore::instance()
+{
+    auto &store = globalStore();
+    if (!store)
+        store = std::make_unique<DocumentStore>(Paths::dataFile(QStringLiteral("documents.sqlite")));
+    return *store;
+}
+
+void DocumentStore::closeInstance() { globalStore().reset(); }
+
+const QString &DocumentStore::file() const { return db_->path(); }
+
+QString DocumentStore::newId()
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString id(kIdLength, Qt::Uninitialized);
+    auto *random = QRandomGenerator::system();
+    for (int i = 0; i < kIdLength; ++i)
+        id[i] = QLatin1Char(kAlphabet[random->bounded(62)]);
+    return id;
+}
+
+std::shared_ptr<ValueMap> DocumentStore::readRaw(const QString &parent, const QString &id) const
+{
+    select_->reset();
+    select_->bindText(1, parent);
+    select_->bindText(2, id);
+    if (!select_->step())
+        return nullptr;
+    auto out = std::make_shared<ValueMap>(decodeDocument(select_->blob(0), parent + QLatin1Char('/') + id));
+    select_->reset();
+    return out;
+}
+
+DocumentSnapshot DocumentStore::get(const DocPath &doc) const
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    return guarded([&] { return DocumentSnapshot(doc.toString(), readRaw(doc.parentPath(), doc.id())); });
+}
+
+QuerySnapshot DocumentStore::getCollection(const DocPath &collection) const
+{
+    if (!collection.isCollection())
+        invalid(QStringLiteral("\"%1\" is not a collection path").arg(collection.toString()));
+    return guarded([&] {
+        QuerySnapshot snap;
+        snap.path = collection.toString();
+        list_->reset();
+        list_->bindText(1, snap.path);
+        while (list_->step()) {
+            const QString path = snap.path + QLatin1Char('/') + list_->text(0);
+            snap.docs.emplace_back(path, std::make_shared<const ValueMap>(decodeDocument(list_->blob(1), path)));
+        }
+        list_->reset();
+        return snap;
+    });
+}
+
+void DocumentStore::set(const DocPath &doc, const ValueMap &data) { write(doc, Mode::Set, data); }
+void DocumentStore::merge(const DocPath &doc, const ValueMap &data) { write(doc, Mode::Merge, data); }
+void DocumentStore::update(const DocPath &doc, const ValueMap &data) { write(doc, Mode::Update, data); }
+
+void DocumentStore::write(const DocPath &doc, Mode mode, const ValueMap &data)
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    const QString parent = doc.parentPath();
+    const QString id = doc.id();
+    std::shared_ptr<ValueMap> result;
+    guarded([&] {
+        db_->transaction([&] {
+            if (mode == Mode::Set) {
+                result = std::make_shared<ValueMap>();
+            } else {
+                result = readRaw(parent, id);
+                if (!result) {
+                    if (mode == Mode::Update)
+                        throw StoreError(QStringLiteral("not-found"),
+                                         QStringLiteral("No document to update: %1").arg(doc.toString()));
+                    result = std::make_shared<ValueMap>();
+                }
+            }
+            fold(*result, data, mode != Mode::Update, mode != Mode::Set);
+            upsert_->reset();
+            upsert_->bindText(1, parent);
+            upsert_->bindText(2, id);
+            upsert_->bindBlob(3, encodeTagged(Value(*result)));
+            upsert_->step();
+        });
+    });
+    record(parent, id, std::move(result));
+}
+
+void DocumentStore::remove(const DocPath &doc)
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    guarded([&] {
+        db_->transaction([&] {
+            delete_->reset();
+            delete_->bindText(1, doc.parentPath());
+            delete_->bindText(2, doc.id());
+            delete_->step();
+        });
+    });
+    record(doc.parentPath(), doc.id(), nullptr);
+}
+
+void DocumentStore::removeTree(const DocPath &doc)
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    const QString prefix = doc.toString() + QLatin1Char('/');
+    std::vector<std::pair<QString, QString>> removed;
+    guarded([&] {
+        db_->transaction([&] {
+            // Sub-collection paths start with "doc/"; "0" is the character after "/".
+            sql::Statement find(db_->handle(), "SELECT parent, id FROM documents WHERE parent >= ?1 AND parent < ?2");
+            find.bindText(1, prefix);
+            find.bindText(2, doc.toString() + QLatin1Char('0'));
+            while (find.step())
+                removed.emplace_back(find.text(0), find.text(1));
+            sql::Statement drop(db_->handle(), "DELETE FROM documents WHERE parent >= ?1 AND parent < ?2");
+            drop.bindText(1, prefix);
+            drop.bindText(2, doc.toString() + QLatin1Char('0'));
+            drop.step();
+            delete_->reset();
+            delete_->bindText(1, doc.parentPath());
+            delete_->bindText(2, doc.id());
+            delete_->step();
+        });
+    });
+    for (auto &[parent, id] : removed)
+        record(parent, id, nullptr);
+    record(doc.parentPath(), doc.id(), nullptr);
+}
+
+void DocumentStore::record(QString parent, QString id, std::shared_ptr<const ValueMap> data)
+{
+    if (watches_.empty())
+        return;
+    pending_.push_back({++seq_, std::move(parent), std::move(id), std::move(data)});
+    scheduleDelivery();
+}
+
+void DocumentStore::scheduleDelivery()
+{
+    if (deliveryScheduled_)
+        return;
+    deliveryScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void DocumentStore::deliver()
+{
+    deliveryScheduled_ = false;
+    std::vector<Change> changes;
+    changes.swap(pending_);
+    // Listeners may add or remove listeners and write while being called.
+    std::vector<std::shared_ptr<Watch>> watches;
+    watches.reserve(watches_.size());
+    for (const auto &[id, w] : watches_)
+        watches.push_back(w);
+    for (const auto &w : watches) {
+        if (w->active && w->first) {
+            w->first = false;
+            w->notify();
+        }
+    }
+    for (const Change &c : changes) {
+        for (const auto &w : watches) {
+            if (!w->active || c.seq <= w->since || c.parent != w->parent)
+                continue;
+            if (w->onDocument) {
+                if (c.id != w->id)
+                    continue;
+                w->doc = c.data;
+            } else if (c.data) {
+                w->docs[c.id] = c.data;
+            } else if (!w->docs.erase(c.id)) {
+                continue; // deleting a document the listener never saw changes nothing
+            }
+            w->notify();
+        }
+    }
+}
+
+Listener DocumentStore::addWatch(std::shared_ptr<Watch> watch)
+{
+    watch->since = seq_;
+    const int id = nextListener_++;
+    watches_.emplace(id, std::move(watch));
+    scheduleDelivery();
+    return Listener(this, alive_, id);
+}
+
+Listener DocumentStore::listenDocument(const DocPath &doc, std::function<void(const DocumentSnapshot &)> onSnapshot)
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    auto watch = std::make_shared<Watch>();
+    watch->parent = doc.parentPath();
+    watch->id = doc.id();
+    watch->doc = guarded([&] { return readRaw(watch->parent, watch->id); });
+    watch->onDocument = std::move(onSnapshot);
+    return addWatch(std::move(watch));
+}
+
+Listener DocumentStore::listenCollection(const DocPath &collection,
+                                         std::function<void(const QuerySnapshot &)> onSnapshot)
+{
+    QuerySnapshot now = getCollection(collection);
+    auto watch = std::make_shared<Watch>();
+    watch->parent = now.path;
+    for (const DocumentSnapshot &d : now.docs)
+        watch->docs.emplace(d.id(), d.sharedData());
+    watch->onCollection = std::move(onSnapshot);
+    return addWatch(std::move(watch));
+}
+
+void DocumentStore::removeListener(int id)
+{
+    auto it = watches_.find(id);
+    if (it == watches_.end())
+        return;
+    it->second->active = false;
+    watches_.erase(it);
+}
+
+} // namespace dayloom
