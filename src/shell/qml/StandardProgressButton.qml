@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls as QQC
 import Dayloom
 
 // Runs an asynchronous action once per tap: while it runs, taps are ignored and a
@@ -55,12 +54,12 @@ Item {
             radius: 100
             color: ThemeSwitcher.theme.primary
         }
-        QQC.BusyIndicator {
+        Spinner {
             anchors.centerIn: parent
-            height: parent.height * 0.6
+            height: Math.min(32, parent.height * 0.55)
             width: height
             running: root.running
-            palette.dark: Qt.rgba(1, 1, 1, 0.47)
+            color: Qt.rgba(1, 1, 1, 0.47)
         }
         MouseArea { anchors.fill: parent } // taps while running go nowhere
     }
