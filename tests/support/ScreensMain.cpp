@@ -1,5 +1,6 @@
 // Renders the finished screens with sample data to PNG files, in a light and a
 // dark theme: dayloom_screens OUTDIR [NAME-FILTER]
+#include "data/SignupScreenState.h"
 #include "shell/AppSetup.h"
 #include "shell/Navigator.h"
 #include "shell/SheetState.h"
@@ -105,6 +106,15 @@ int main(int argc, char **argv)
                                           new ConfirmSheetState([] {}, QObject::tr("DELETE ROUTINE"), false))}},
                            true, true, 220);
          }},
+        {"signup", {}, [](Navigator &nav) { SignupScreenState::open(false, false, {}, &nav); }},
+        {"signup-login-errors", {}, [](Navigator &nav) {
+             auto *state = new SignupScreenState(true, false);
+             state->setEmail(QStringLiteral("ada@example"));
+             state->setPassword(QStringLiteral("short"));
+             state->submit();
+             nav.push("Signup", "SignupScreen", {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
+         }},
+        {"signup-reauthenticate", {}, [](Navigator &nav) { SignupScreenState::open(true, true, {}, &nav); }},
     };
     bool ok = true;
     for (const Shot &shot : shots) {

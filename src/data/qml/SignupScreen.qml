@@ -26,16 +26,21 @@ Rectangle {
                 height: 38
                 ClosePageButton { anchors.right: parent.right }
             }
-            Image {
-                objectName: "logo"
+            Rectangle { // the icon's white foreground needs its tile on light themes
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 110
-                height: 110
-                source: "qrc:/assets/icon/adaptive_icon_foreground.png"
-                sourceSize.width: 220
-                sourceSize.height: 220
-                fillMode: Image.PreserveAspectFit
-                smooth: true
+                width: 96
+                height: 96
+                radius: 22
+                color: ThemeSwitcher.theme.primary
+                Image {
+                    objectName: "logo"
+                    anchors.fill: parent
+                    source: "qrc:/assets/icon/adaptive_icon_foreground.png"
+                    sourceSize.width: 192
+                    sourceSize.height: 192
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                }
             }
             StyledText {
                 objectName: "title"
