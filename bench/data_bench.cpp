@@ -136,7 +136,8 @@ void StoreEditStep(benchmark::State &state)
     deliverUntil(delivered);
     int n = 0;
     for (auto _ : state) {
-        RoutineStepPtr step = makeStep(routine.steps->at(n++ % 50)->copy());
+        ++n;
+        RoutineStepPtr step = makeStep(routine.steps->at(n % 50)->copy());
         step->minutes = n;
         delivered = false;
         Database::editStep(routine, false, step);
@@ -154,7 +155,8 @@ void PlainEditStep(benchmark::State &state)
     Routine routine = routineOf(50);
     int n = 0;
     for (auto _ : state) {
-        routine.steps->at(n++ % 50)->minutes = n;
+        ++n;
+        routine.steps->at(n % 50)->minutes = n;
         plain.put(QStringLiteral("routines"), QStringLiteral("r"),
                   QByteArray::fromStdString(toPlainJson(Value(routine.toMap())).dump()));
         benchmark::DoNotOptimize(OrderedJson::parse(plain.get(QStringLiteral("routines"), QStringLiteral("r")).toStdString()));
