@@ -14,6 +14,7 @@ Rectangle {
         property string iconName
         property alias label: caption.text
         property color fill: ThemeSwitcher.theme.secondary
+        property color iconColor: ThemeSwitcher.theme.primary
         property real diameter: 56
         property string labelName
         width: 76
@@ -32,7 +33,7 @@ Rectangle {
                     anchors.centerIn: parent
                     name: iconName
                     size: diameter * 0.45
-                    color: "white"
+                    color: iconColor
                 }
             }
             StyledText {
@@ -77,6 +78,7 @@ Rectangle {
                 width: 96
                 diameter: 84
                 fill: ThemeSwitcher.theme.primary
+                iconColor: "white"
                 iconName: "check"
                 onClicked: root.card.complete()
                 // Pulses while the first-run guide points at it.
