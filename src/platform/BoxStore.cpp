@@ -1,5 +1,7 @@
 #include "BoxStore.h"
 
+#include "SqliteFile.h"
+
 #include "core/Paths.h"
 #include "core/ValueJson.h"
 
@@ -50,13 +52,33 @@ std::unique_ptr<BoxStore> &globalStore()
 }
 
 // Each step brings the file from version i to i + 1.
-const char *const kMigrations[] = {
+const std::vector<const char *> kMigrations = {
     "CREATE TABLE entries ("
     "  box TEXT NOT NULL,"
     "  key TEXT NOT NULL,"
     "  value BLOB NOT NULL,"
     "  PRIMARY KEY (box, key))",
 };
+
+// An SQLite failure in the box store's words; `path` names the file for a
+// failure to open it, and a failed read while opening is the schema version.
+BoxError boxError(const sql::SqlError &e, const QString &path)
+{
+    switch (e.kind()) {
+    case sql::SqlError::Kind::Open:
+        return BoxError(QStringLiteral("cannot open box store %1: %2").arg(path, e.detail()));
+    case sql::SqlError::Kind::Prepare:
+    case sql::SqlError::Kind::Step:
+    case sql::SqlError::Kind::Read:
+        return BoxError(QStringLiteral("box store reading the schema version: %1").arg(e.detail()));
+    case sql::SqlError::Kind::Exec:
+        return BoxError(QStringLiteral("box store: %1").arg(e.message()));
+    case sql::SqlError::Kind::NewerSchema:
+    case sql::SqlError::Kind::Other:
+        break;
+    }
+    return BoxError(QStringLiteral("box store %1").arg(e.message()));
+}
 
 } // namespace
 
@@ -119,27 +141,16 @@ void Box::clear() { BoxStore::Batch(*store_).clear(*this).commit(); }
 
 BoxStore::BoxStore(const QString &path) : path_(path)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw BoxError(QStringLiteral("cannot open box store %1: %2").arg(path, error));
-    }
+    static_assert(kSchemaVersion == 1); // one step in kMigrations
     try {
-        sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode=WAL");
         // Every commit reaches the disk before put() returns.
-        exec("PRAGMA synchronous=FULL");
-        migrate();
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+        db_ = std::make_unique<sql::Connection>(path, kMigrations, sql::Connection::Sync::Full);
+    } catch (const sql::SqlError &e) {
+        throw boxError(e, path);
     }
 }
 
-BoxStore::~BoxStore() { sqlite3_close(db_); }
+BoxStore::~BoxStore() = default;
 
 BoxStore &BoxStore::instance()
 {
@@ -153,43 +164,7 @@ void BoxStore::closeInstance() { globalStore().reset(); }
 
 void BoxStore::failSql(const QString &what)
 {
-    throw BoxError(QStringLiteral("box store %1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_))));
-}
-
-void BoxStore::exec(const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "unknown error");
-        sqlite3_free(error);
-        throw BoxError(QStringLiteral("box store: %1 (%2)").arg(message, QString::fromUtf8(sql).left(60)));
-    }
-}
-
-void BoxStore::migrate()
-{
-    int version = 0;
-    {
-        Statement stmt(db_, "PRAGMA user_version");
-        if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
-            failSql(QStringLiteral("reading the schema version"));
-        version = sqlite3_column_int(stmt.get(), 0);
-    }
-    constexpr int known = static_cast<int>(std::size(kMigrations));
-    static_assert(known == kSchemaVersion);
-    if (version > known)
-        throw BoxError(QStringLiteral("box store %1 has schema version %2, newer than %3").arg(path_).arg(version).arg(known));
-    for (int v = version; v < known; ++v) {
-        exec("BEGIN IMMEDIATE");
-        try {
-            exec(kMigrations[v]);
-            exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1).toUtf8().constData());
-            exec("COMMIT");
-        } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
+    throw BoxError(QStringLiteral("box store %1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_->handle()))));
 }
 
 Box &BoxStore::openBox(const QString &name)
@@ -197,7 +172,7 @@ Box &BoxStore::openBox(const QString &name)
     if (Box *open = findBox(name))
         return *open;
     std::unique_ptr<Box> box(new Box(this, name));
-    Statement stmt(db_, "SELECT key, value FROM entries WHERE box = ?1 ORDER BY rowid");
+    Statement stmt(db_->handle(), "SELECT key, value FROM entries WHERE box = ?1 ORDER BY rowid");
     if (!stmt)
         failSql(QStringLiteral("opening box \"%1\"").arg(name));
     stmt.bindText(1, name);
@@ -259,30 +234,29 @@ void BoxStore::Batch::commit()
 {
     if (ops_.empty())
         return;
-    sqlite3 *db = store_.db_;
-    store_.exec("BEGIN IMMEDIATE");
+    sqlite3 *db = store_.db_->handle();
     try {
-        Statement upsert(db, "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
-                             "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
-        Statement del(db, "DELETE FROM entries WHERE box = ?1 AND key = ?2");
-        Statement clear(db, "DELETE FROM entries WHERE box = ?1");
-        if (!upsert || !del || !clear)
-            store_.failSql(QStringLiteral("preparing a write"));
-        for (const Op &op : ops_) {
-            Statement &stmt = op.kind == Op::Kind::Put ? upsert : op.kind == Op::Kind::Remove ? del : clear;
-            sqlite3_reset(stmt.get());
-            stmt.bindText(1, op.box->name_);
-            if (op.kind != Op::Kind::Clear)
-                stmt.bindText(2, op.key);
-            if (op.kind == Op::Kind::Put)
-                stmt.bindBlob(3, op.encoded);
-            if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-                store_.failSql(QStringLiteral("writing box \"%1\"").arg(op.box->name_));
-        }
-        store_.exec("COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        store_.db_->transaction([&] {
+            Statement upsert(db, "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
+            Statement del(db, "DELETE FROM entries WHERE box = ?1 AND key = ?2");
+            Statement clear(db, "DELETE FROM entries WHERE box = ?1");
+            if (!upsert || !del || !clear)
+                store_.failSql(QStringLiteral("preparing a write"));
+            for (const Op &op : ops_) {
+                Statement &stmt = op.kind == Op::Kind::Put ? upsert : op.kind == Op::Kind::Remove ? del : clear;
+                sqlite3_reset(stmt.get());
+                stmt.bindText(1, op.box->name_);
+                if (op.kind != Op::Kind::Clear)
+                    stmt.bindText(2, op.key);
+                if (op.kind == Op::Kind::Put)
+                    stmt.bindBlob(3, op.encoded);
+                if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+                    store_.failSql(QStringLiteral("writing box \"%1\"").arg(op.box->name_));
+            }
+        });
+    } catch (const sql::SqlError &e) {
+        throw boxError(e, store_.path_);
     }
     // The file holds the new content: bring memory in line.
     for (Op &op : ops_) {

@@ -9,9 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
-struct sqlite3;
-
 namespace dayloom {
+
+namespace sql {
+class Connection;
+}
 
 // A failure of the box store itself (the file cannot be opened or written, a
 // box is not open) or a stored value of another kind than the caller expects.
@@ -113,12 +115,10 @@ public:
     const QString &path() const { return path_; }
 
 private:
-    void exec(const char *sql);
-    void migrate();
     [[noreturn]] void failSql(const QString &what);
 
     QString path_;
-    sqlite3 *db_ = nullptr;
+    std::unique_ptr<sql::Connection> db_;
     std::map<QString, std::unique_ptr<Box>> boxes_;
 };
 

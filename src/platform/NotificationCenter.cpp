@@ -1,6 +1,7 @@
 #include "NotificationCenter.h"
 
 #include "DBusNotificationPresenter.h"
+#include "SqliteFile.h"
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -24,7 +25,7 @@ std::unique_ptr<NotificationCenter> &globalCenter()
 }
 
 // Each step brings the file from version i to i + 1.
-const char *const kMigrations[] = {
+const std::vector<const char *> kMigrations = {
     "CREATE TABLE scheduled ("
     "  id INTEGER PRIMARY KEY,"
     "  channel TEXT NOT NULL,"
@@ -233,7 +234,7 @@ NotificationCenter::NotificationCenter(const QString &path, std::unique_ptr<Noti
     armTimer();
 }
 
-NotificationCenter::~NotificationCenter() { sqlite3_close(db_); }
+NotificationCenter::~NotificationCenter() { db_.reset(); }
 
 NotificationCenter &NotificationCenter::instance()
 {
@@ -264,8 +265,7 @@ void NotificationCenter::open()
         openFresh();
     } catch (const NotificationError &e) {
         Log::print(QStringLiteral("notification schedule unreadable, starting with an empty one: ") + e.message());
-        sqlite3_close(db_);
-        db_ = nullptr;
+        db_.reset();
         const QString aside = path_ + QStringLiteral(".unreadable");
         QFile::remove(aside);
         QFile::rename(path_, aside);
@@ -276,8 +276,7 @@ void NotificationCenter::open()
         } catch (const NotificationError &again) {
             // The folder refuses a new file too: keep this run's schedule in memory.
             Log::print(QStringLiteral("notification schedule kept in memory: ") + again.message());
-            sqlite3_close(db_);
-            db_ = nullptr;
+            db_.reset();
             path_ = QStringLiteral(":memory:");
             openFresh();
         }
@@ -286,54 +285,34 @@ void NotificationCenter::open()
 
 void NotificationCenter::openFresh()
 {
-    if (sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK)
-        failSql(QStringLiteral("opening ") + path_);
-    sqlite3_busy_timeout(db_, 5000);
-    exec("PRAGMA journal_mode=WAL");
-    // Commits survive the process being killed; a power cut may lose the last few.
-    exec("PRAGMA synchronous=NORMAL");
-    migrate();
-}
-
-void NotificationCenter::failSql(const QString &what)
-{
-    throw NotificationError(QStringLiteral("notification schedule %1: %2")
-                                .arg(what, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory")));
+    static_assert(kSchemaVersion == 1); // one step in kMigrations
+    try {
+        // Commits survive the process being killed; a power cut may lose the last few.
+        db_ = std::make_unique<sql::Connection>(path_, kMigrations, sql::Connection::Sync::Normal);
+    } catch (const sql::SqlError &e) {
+        switch (e.kind()) {
+        case sql::SqlError::Kind::Open:
+            throw NotificationError(QStringLiteral("notification schedule opening %1: %2").arg(path_, e.detail()));
+        case sql::SqlError::Kind::NewerSchema:
+            throw NotificationError(QStringLiteral("schema version %1 is newer than %2").arg(e.version()).arg(e.known()));
+        case sql::SqlError::Kind::Prepare:
+        case sql::SqlError::Kind::Step:
+        case sql::SqlError::Kind::Read:
+            throw NotificationError(QStringLiteral("notification schedule: ") + e.detail());
+        case sql::SqlError::Kind::Exec:
+        case sql::SqlError::Kind::Other:
+            break;
+        }
+        throw NotificationError(QStringLiteral("notification schedule: %1").arg(e.message()));
+    }
 }
 
 void NotificationCenter::exec(const char *sql)
 {
-    char *error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "unknown error");
-        sqlite3_free(error);
-        throw NotificationError(QStringLiteral("notification schedule: %1 (%2)").arg(message, QString::fromUtf8(sql).left(60)));
-    }
-}
-
-void NotificationCenter::migrate()
-{
-    int version = 0;
-    {
-        Query q(db_, "PRAGMA user_version");
-        if (q.step())
-            version = static_cast<int>(q.integer(0));
-    }
-    constexpr int known = static_cast<int>(std::size(kMigrations));
-    static_assert(known == kSchemaVersion);
-    if (version > known)
-        throw NotificationError(QStringLiteral("schema version %1 is newer than %2").arg(version).arg(known));
-    for (int v = version; v < known; ++v) {
-        exec("BEGIN IMMEDIATE");
-        try {
-            exec(kMigrations[v]);
-            exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1).toUtf8().constData());
-            exec("COMMIT");
-        } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+    try {
+        db_->exec(sql);
+    } catch (const sql::SqlError &e) {
+        throw NotificationError(QStringLiteral("notification schedule: %1").arg(e.message()));
     }
 }
 
@@ -374,7 +353,7 @@ bool NotificationCenter::post(const NotificationContent &content, const Notifica
         cancelSchedule(content.id);
         return false;
     }
-    Query q(db_,
+    Query q(db_->handle(),
             "INSERT OR REPLACE INTO scheduled (id, channel, next_fire, posted_at, content, schedule) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     q.bind(1, content.id)
@@ -398,7 +377,7 @@ void NotificationCenter::closeShown(const std::vector<std::int64_t> &ids)
 
 void NotificationCenter::cancelSchedule(std::int64_t id)
 {
-    Query(db_, "DELETE FROM scheduled WHERE id = ?1").bind(1, id).run();
+    Query(db_->handle(), "DELETE FROM scheduled WHERE id = ?1").bind(1, id).run();
     armTimer();
 }
 
@@ -410,7 +389,7 @@ void NotificationCenter::cancel(std::int64_t id)
 
 void NotificationCenter::cancelSchedulesByChannel(const QString &channelKey)
 {
-    Query(db_, "DELETE FROM scheduled WHERE channel = ?1").bind(1, channelKey.toUtf8()).run();
+    Query(db_->handle(), "DELETE FROM scheduled WHERE channel = ?1").bind(1, channelKey.toUtf8()).run();
     armTimer();
 }
 
@@ -440,7 +419,7 @@ std::vector<ScheduledNotification> NotificationCenter::select(const char *where,
     std::vector<ScheduledNotification> out;
     std::vector<std::int64_t> unreadable;
     {
-        Query q(db_, sql.constData());
+        Query q(db_->handle(), sql.constData());
         q.bind(1, bound);
         while (q.step()) {
             try {
@@ -455,7 +434,7 @@ std::vector<ScheduledNotification> NotificationCenter::select(const char *where,
         }
     }
     for (const std::int64_t id : unreadable)
-        Query(db_, "DELETE FROM scheduled WHERE id = ?1").bind(1, id).run();
+        Query(db_->handle(), "DELETE FROM scheduled WHERE id = ?1").bind(1, id).run();
     return out;
 }
 
@@ -474,7 +453,7 @@ std::optional<ScheduledNotification> NotificationCenter::find(std::int64_t id)
 
 std::optional<LocalDateTime> NotificationCenter::nextFireTime()
 {
-    Query q(db_, "SELECT next_fire FROM scheduled ORDER BY next_fire LIMIT 1");
+    Query q(db_->handle(), "SELECT next_fire FROM scheduled ORDER BY next_fire LIMIT 1");
     if (!q.step())
         return std::nullopt;
     return LocalDateTime::fromMicros(q.integer(0));
@@ -484,21 +463,20 @@ void NotificationCenter::advance(const std::vector<ScheduledNotification> &fired
 {
     if (fired.empty())
         return;
-    exec("BEGIN IMMEDIATE");
     try {
-        for (const auto &n : fired) {
-            std::optional<LocalDateTime> next;
-            if (n.schedule.repeats)
-                next = nextFireAfter(n.schedule, now, n.postedAt);
-            if (next)
-                Query(db_, "UPDATE scheduled SET next_fire = ?2 WHERE id = ?1").bind(1, n.content.id).bind(2, next->micros()).run();
-            else
-                Query(db_, "DELETE FROM scheduled WHERE id = ?1").bind(1, n.content.id).run();
-        }
-        exec("COMMIT");
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        db_->transaction([&] {
+            for (const auto &n : fired) {
+                std::optional<LocalDateTime> next;
+                if (n.schedule.repeats)
+                    next = nextFireAfter(n.schedule, now, n.postedAt);
+                if (next)
+                    Query(db_->handle(), "UPDATE scheduled SET next_fire = ?2 WHERE id = ?1").bind(1, n.content.id).bind(2, next->micros()).run();
+                else
+                    Query(db_->handle(), "DELETE FROM scheduled WHERE id = ?1").bind(1, n.content.id).run();
+            }
+        });
+    } catch (const sql::SqlError &e) {
+        throw NotificationError(QStringLiteral("notification schedule: %1").arg(e.message()));
     }
 }
 

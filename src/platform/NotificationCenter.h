@@ -15,9 +15,12 @@
 #include <vector>
 
 class QTimer;
-struct sqlite3;
 
 namespace dayloom {
+
+namespace sql {
+class Connection;
+}
 
 // A failure of the notification layer: an unknown channel or time zone, a
 // schedule the layer cannot compute, or the schedule file refusing a write.
@@ -209,8 +212,6 @@ private:
     void open();
     void openFresh();
     void exec(const char *sql);
-    [[noreturn]] void failSql(const QString &what);
-    void migrate();
     void skipMissed();
     // Moves fired notifications on to their next time, or removes them.
     void advance(const std::vector<ScheduledNotification> &fired, const LocalDateTime &now);
@@ -220,7 +221,7 @@ private:
     void closeShown(const std::vector<std::int64_t> &ids);
 
     QString path_;
-    sqlite3 *db_ = nullptr;
+    std::unique_ptr<sql::Connection> db_;
     std::unique_ptr<NotificationPresenter> presenter_;
     std::map<QString, NotificationChannel> channels_;
     std::map<std::int64_t, QString> shown_; // id -> channel key

@@ -10,7 +10,7 @@ Statement::Statement(sqlite3 *db, const char *sql) : db_(db)
         const QString error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw SqlError(QStringLiteral("cannot prepare statement: %1").arg(error));
+        throw SqlError(SqlError::Kind::Prepare, QStringLiteral("cannot prepare statement: %1").arg(error), error);
     }
 }
 
@@ -43,7 +43,8 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw SqlError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db_));
+    throw SqlError(SqlError::Kind::Step, error, error);
 }
 
 QString Statement::text(int col) const
@@ -60,19 +61,19 @@ QByteArray Statement::blob(int col) const
 std::int64_t Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
 
-Connection::Connection(const QString &path, const std::vector<const char *> &migrations) : path_(path)
+Connection::Connection(const QString &path, const std::vector<const char *> &migrations, Sync sync) : path_(path)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
         const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close(db_);
         db_ = nullptr;
-        throw SqlError(QStringLiteral("cannot open %1: %2").arg(path, error));
+        throw SqlError(SqlError::Kind::Open, QStringLiteral("cannot open %1: %2").arg(path, error), error);
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        exec(sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         migrate(migrations);
     } catch (...) {
         sqlite3_close(db_);
@@ -85,7 +86,8 @@ Connection::~Connection() { sqlite3_close(db_); }
 
 void Connection::fail(const QString &what) const
 {
-    throw SqlError(QStringLiteral("%1 (%2): %3").arg(what, path_, QString::fromUtf8(sqlite3_errmsg(db_))));
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db_));
+    throw SqlError(SqlError::Kind::Read, QStringLiteral("%1 (%2): %3").arg(what, path_, error), error);
 }
 
 void Connection::exec(const char *sql)
@@ -94,7 +96,8 @@ void Connection::exec(const char *sql)
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
-        throw SqlError(QStringLiteral("%1 (%2)").arg(message, QString::fromUtf8(sql).left(60)));
+        throw SqlError(SqlError::Kind::Exec, QStringLiteral("%1 (%2)").arg(message, QString::fromUtf8(sql).left(60)),
+                       message);
     }
 }
 
@@ -121,7 +124,9 @@ void Connection::migrate(const std::vector<const char *> &migrations)
     }
     const int known = static_cast<int>(migrations.size());
     if (version > known)
-        throw SqlError(QStringLiteral("%1 has schema version %2, newer than %3").arg(path_).arg(version).arg(known));
+        throw SqlError(SqlError::Kind::NewerSchema,
+                       QStringLiteral("%1 has schema version %2, newer than %3").arg(path_).arg(version).arg(known), {},
+                       version, known);
     for (int v = version; v < known; ++v) {
         transaction([&] {
             exec(migrations[v]);

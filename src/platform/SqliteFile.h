@@ -11,11 +11,38 @@ struct sqlite3_stmt;
 
 namespace dayloom::sql {
 
-// A failure of SQLite itself; callers turn it into their own error kinds.
+// A failure of SQLite itself; callers turn it into their own error kinds. The
+// kind and parts let a caller word the failure its own way.
 class SqlError : public std::runtime_error {
 public:
-    explicit SqlError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    enum class Kind {
+        Other,
+        Open,        // the file cannot be opened; detail: SQLite's words or "out of memory"
+        Prepare,     // a statement cannot be prepared; detail: SQLite's words
+        Step,        // a statement fails while running; detail: SQLite's words
+        Exec,        // Connection::exec failed; the message names the statement
+        Read,        // Connection::fail; detail: SQLite's words
+        NewerSchema, // the file's schema version is newer than the known migrations
+    };
+
+    explicit SqlError(const QString &message) : SqlError(Kind::Other, message) {}
+    SqlError(Kind kind, const QString &message, QString detail = {}, int version = 0, int known = 0)
+        : std::runtime_error(message.toStdString()), kind_(kind), detail_(std::move(detail)), version_(version),
+          known_(known)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    Kind kind() const { return kind_; }
+    const QString &detail() const { return detail_; }
+    // NewerSchema: the file's version and the number of known migrations.
+    int version() const { return version_; }
+    int known() const { return known_; }
+
+private:
+    Kind kind_;
+    QString detail_;
+    int version_;
+    int known_;
 };
 
 // Runs body and turns an SQLite failure into Error(code "internal", message).
@@ -56,13 +83,18 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-// An SQLite file opened the house way: WAL, every commit synced to disk before
-// it returns, a busy timeout for a second process, and the schema brought up to
-// date one version per transaction (PRAGMA user_version).
+// An SQLite file opened the house way: WAL, commits synced to disk as the
+// caller chooses, a busy timeout for a second process, and the schema brought
+// up to date one version per transaction (PRAGMA user_version).
 class Connection {
 public:
+    enum class Sync {
+        Full,   // every commit reaches the disk before it returns
+        Normal, // commits survive the process being killed; a power cut may lose the last few
+    };
+
     // migrations[i] brings the file from version i to i + 1. Raises SqlError.
-    Connection(const QString &path, const std::vector<const char *> &migrations);
+    Connection(const QString &path, const std::vector<const char *> &migrations, Sync sync = Sync::Full);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
