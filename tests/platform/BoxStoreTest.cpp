@@ -1,13 +1,11 @@
 #include "platform/BoxStore.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <csignal>
 #include <limits>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace dayloom {
 namespace {
@@ -194,12 +192,7 @@ TEST_F(BoxStoreTest, SurvivesBeingKilledMidWrite)
         BoxStore store(path());
         store.openBox("referral").put("code", QStringLiteral("kept"));
     }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    ASSERT_NO_FATAL_FAILURE(test::killWriterOnceReady([&](const std::function<void()> &ready) {
         BoxStore store(path());
         Box &run = store.openBox("activeRoutine");
         Box &stats = store.openBox("completionStats");
@@ -210,18 +203,10 @@ TEST_F(BoxStoreTest, SurvivesBeingKilledMidWrite)
                 batch.put(run, QStringLiteral("k%1").arg(k), ValueList {gen, padding});
             batch.put(stats, "completionStats", ValueMap {{"gen", gen}});
             batch.commit();
-            if (gen == kReadyAfter && write(ready[1], "r", 1) != 1)
-                _exit(2);
+            if (gen == kReadyAfter)
+                ready();
         }
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    }));
 
     BoxStore store(path());
     EXPECT_EQ(store.openBox("referral").getText("code"), QStringLiteral("kept"));

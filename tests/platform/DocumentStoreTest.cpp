@@ -1,10 +1,10 @@
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include "platform/DocumentStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -310,12 +310,7 @@ TEST_F(DocumentStoreTest, WriterKilledMidWriteLeavesAWholeDocument)
         DocumentStore store(file());
         store.set(doc("users/kept"), {{"n", 1}});
     }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    ASSERT_NO_FATAL_FAILURE(test::killWriterOnceReady([&](const std::function<void()> &ready) {
         DocumentStore store(file());
         const QString padding(3000, QLatin1Char('x'));
         for (std::int64_t gen = 1;; ++gen) {
@@ -324,18 +319,10 @@ TEST_F(DocumentStoreTest, WriterKilledMidWriteLeavesAWholeDocument)
                 fields.insert(QStringLiteral("k%1").arg(k), ValueList {gen, padding});
             fields.insert("count", FieldValue::increment(std::int64_t {1}));
             store.merge(DocPath::parse("users/u"), fields);
-            if (gen == kReadyAfter && write(ready[1], "r", 1) != 1)
-                _exit(2);
+            if (gen == kReadyAfter)
+                ready();
         }
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    }));
 
     DocumentStore store(file());
     EXPECT_EQ(store.get(doc("users/kept")).data().value("n").toInt(), 1);
