@@ -6,35 +6,20 @@
 #include "model/Routine.h"
 
 #include "core/Clock.h"
-#include "core/Log.h"
 #include "core/Uuid.h"
 #include "platform/BoxStore.h"
 
-#include <QTemporaryDir>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <ctime>
 
 using namespace dayloom;
 
 namespace {
 
-// A zone with daylight-saving time, a fixed "now" and a scratch data folder.
-struct Environment {
-    QTemporaryDir dir;
-    Environment()
-    {
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-        qputenv("DAYLOOM_DATA_DIR", dir.path().toUtf8());
-        Clock::setFixed(LocalDateTime::fromFields(2024, 3, 6, 20));
-        Log::setQuiet(true);
-    }
-};
-
-Environment &environment()
+bench::ScratchEnvironment &environment()
 {
-    static Environment env;
+    static bench::ScratchEnvironment env;
     return env;
 }
 

@@ -4,16 +4,15 @@
 #include "reminders/NotificationService.h"
 
 #include "core/Clock.h"
-#include "core/Log.h"
 #include "core/Singleton.h"
 #include "model/DateHelper.h"
 #include "platform/NotificationCenter.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -23,15 +22,9 @@ namespace {
 
 // A zone with daylight-saving time, a fixed "now", a scratch data folder and
 // the process-wide notification center with its channels.
-struct Environment {
-    QTemporaryDir dir;
+struct Environment : bench::ScratchEnvironment {
     Environment()
     {
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-        qputenv("DAYLOOM_DATA_DIR", dir.path().toUtf8());
-        Clock::setFixed(LocalDateTime::fromFields(2024, 3, 6, 20));
-        Log::setQuiet(true);
         NotificationCenter::instance().setPresenter(std::make_unique<LogNotificationPresenter>());
         NotificationService::initialize();
     }

@@ -1,0 +1,26 @@
+// What the benchmarks share: a zone with daylight-saving time, a fixed "now"
+// and a scratch data folder.
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Log.h"
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <ctime>
+
+namespace dayloom::bench {
+
+struct ScratchEnvironment {
+    QTemporaryDir dir;
+    ScratchEnvironment()
+    {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        qputenv("DAYLOOM_DATA_DIR", dir.path().toUtf8());
+        Clock::setFixed(LocalDateTime::fromFields(2024, 3, 6, 20));
+        Log::setQuiet(true);
+    }
+};
+
+} // namespace dayloom::bench
