@@ -66,6 +66,11 @@ public:
     static AsyncMutex &notificationLock();
 
     // ---- streak reminders ----
+    // Merge-writes "logins" = array union of [roundToNearestFive(now)] into the
+    // account. Defined in the data library (src/data/LoginTimes.cpp): it writes
+    // through Database, and the data library builds on this one, not the other
+    // way round, so only code linked with dayloom_data can call it.
+    static QCoro::Task<void> addLoginTime();
     static LocalDateTime roundToNearestFive(const LocalDateTime &time);
     static QCoro::Task<void> createReminderSchedule(std::vector<LocalDateTime> checkIns, bool enabled,
                                                     std::vector<LocalDateTime> logins);

@@ -4,10 +4,10 @@
 #include "core/Settings.h"
 #include "core/Singleton.h"
 #include "data/Database.h"
-#include "data/LoginTimes.h"
 #include "data/StudyService.h"
 #include "model/DateHelper.h"
 #include "platform/ShortLinks.h"
+#include "reminders/NotificationService.h"
 
 #include <QRegularExpression>
 
@@ -448,11 +448,11 @@ TEST_F(DatabaseTest, AccountCountersAndHistoriesUseAtomicWrites)
     run(Database::incrementRoutineStarts());
     run(Database::incrementRoutineStarts());
     setNow(2024, 3, 5, 23, 58);
-    run(LoginTimes::addLoginTime());
+    run(NotificationService::addLoginTime());
     setNow(2024, 3, 6, 0, 1);
-    run(LoginTimes::addLoginTime()); // the same 5-minute slot
+    run(NotificationService::addLoginTime()); // the same 5-minute slot
     setNow(2024, 3, 6, 7, 13);
-    run(LoginTimes::addLoginTime());
+    run(NotificationService::addLoginTime());
     const Account a = *run(Database::getAccount());
     EXPECT_EQ(a.routineStarts, 2);
     EXPECT_EQ(a.logins, (std::vector<LocalDateTime> {LocalDateTime::fromFields(2024, 1, 1, 0, 0),
