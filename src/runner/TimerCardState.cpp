@@ -1,11 +1,12 @@
 #include "TimerCardState.h"
 
+#include "RunHelpers.h"
+
 #include "core/Clock.h"
-#include "core/Log.h"
 #include "core/Singleton.h"
 #include "model/RoutineUtils.h"
 #include "platform/Haptics.h"
-#include "platform/NotificationCenter.h"
+#include "reminders/NotificationService.h"
 #include "shell/ThemeSwitcher.h"
 
 namespace dayloom {
@@ -236,14 +237,6 @@ void TimerCardState::skip()
     stopwatch_.stop();
 }
 
-void TimerCardState::logNotifications()
-{
-    QStringList items;
-    for (const ScheduledNotification &n : NotificationCenter::instance().listScheduled()) {
-        items << n.content.title.value_or(QString()) + QStringLiteral(" - ") + n.content.body.value_or(QString())
-                     + QStringLiteral(" - ") + Value(n.schedule.toMap()).debugString() + QStringLiteral("\n\n");
-    }
-    Log::print(QStringLiteral("notifs == [") + items.join(QStringLiteral(", ")) + QLatin1Char(']'));
-}
+void TimerCardState::logNotifications() { run_detail::unawaited(Utils::logNotifs()); }
 
 } // namespace dayloom

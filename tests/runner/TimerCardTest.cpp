@@ -6,6 +6,8 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "platform/Haptics.h"
+#include "platform/NotificationCenter.h"
+#include "reminders/NotificationService.h"
 #include "runner/Stopwatch.h"
 #include "runner/TimerCardState.h"
 #include "shell/ThemeSwitcher.h"
@@ -252,9 +254,23 @@ TEST_F(TimerCardTest, InactiveCardStandsStillAndStartsWhenActive)
 TEST_F(TimerCardTest, DoubleTapWritesTheScheduledNotificationsToTheLog)
 {
     show(threeSteps(), 1);
+    NotificationContent next;
+    next.id = NotificationService::kStepEndId;
+    next.channelKey = QString::fromLatin1(NotificationService::kTimerChannel);
+    next.title = QStringLiteral("Next Step: Read");
+    next.body = QStringLiteral("soon");
+    NotificationCenter::closeInstance(); // opened again in this test's data folder
+    NotificationService::initialize();
+    ASSERT_TRUE(NotificationCenter::instance().post(next, NotificationSchedule::interval(600, QStringLiteral("Europe/Berlin"))));
     Log::Capture log;
     card->logNotifications();
-    EXPECT_TRUE(log.containsPrefix("notifs == ["));
+    EXPECT_TRUE(log.containsPrefix("notifs == "));
+    // The same line as the reminders' diagnostic.
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines()[0],
+              QStringLiteral("notifs == Next Step: Read - soon - {timeZone: Europe/Berlin, interval: 600, repeats: false, "
+                             "allowWhileIdle: false, preciseAlarm: false}\n\n"));
+    NotificationCenter::closeInstance();
 }
 
 TEST(SpokenReminders, Rule)
