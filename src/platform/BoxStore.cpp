@@ -52,7 +52,7 @@ std::unique_ptr<BoxStore> &globalStore()
 }
 
 // Each step brings the file from version i to i + 1.
-const std::vector<const char *> kMigrations = {
+const char *const kMigrations[] = {
     "CREATE TABLE entries ("
     "  box TEXT NOT NULL,"
     "  key TEXT NOT NULL,"
@@ -141,10 +141,11 @@ void Box::clear() { BoxStore::Batch(*store_).clear(*this).commit(); }
 
 BoxStore::BoxStore(const QString &path) : path_(path)
 {
-    static_assert(kSchemaVersion == 1); // one step in kMigrations
+    static_assert(std::size(kMigrations) == kSchemaVersion);
+    const std::vector<const char *> migrations(std::begin(kMigrations), std::end(kMigrations));
     try {
         // Every commit reaches the disk before put() returns.
-        db_ = std::make_unique<sql::Connection>(path, kMigrations, sql::Connection::Sync::Full);
+        db_ = std::make_unique<sql::Connection>(path, migrations, sql::Connection::Sync::Full);
     } catch (const sql::SqlError &e) {
         throw boxError(e, path);
     }

@@ -25,7 +25,7 @@ std::unique_ptr<NotificationCenter> &globalCenter()
 }
 
 // Each step brings the file from version i to i + 1.
-const std::vector<const char *> kMigrations = {
+const char *const kMigrations[] = {
     "CREATE TABLE scheduled ("
     "  id INTEGER PRIMARY KEY,"
     "  channel TEXT NOT NULL,"
@@ -285,10 +285,11 @@ void NotificationCenter::open()
 
 void NotificationCenter::openFresh()
 {
-    static_assert(kSchemaVersion == 1); // one step in kMigrations
+    static_assert(std::size(kMigrations) == kSchemaVersion);
+    const std::vector<const char *> migrations(std::begin(kMigrations), std::end(kMigrations));
     try {
         // Commits survive the process being killed; a power cut may lose the last few.
-        db_ = std::make_unique<sql::Connection>(path_, kMigrations, sql::Connection::Sync::Normal);
+        db_ = std::make_unique<sql::Connection>(path_, migrations, sql::Connection::Sync::Normal);
     } catch (const sql::SqlError &e) {
         switch (e.kind()) {
         case sql::SqlError::Kind::Open:
