@@ -322,13 +322,12 @@ TEST_F(NotificationCenterTest, ScheduleSurvivesARestart)
     EXPECT_EQ(center->timerRemainingMs(), NotificationCenter::kMaxSleepMs);
 }
 
-// Runs only as the child of ScheduleSurvivesTheProcessBeingKilled: posts, says
-// so, and waits to be killed.
-TEST(NotificationCenterChild, PostsAndWaitsToBeKilled)
+// The child of ScheduleSurvivesTheProcessBeingKilled: posts, says so, and waits
+// to be killed. Disabled, so that it runs only when the parent starts it.
+TEST(NotificationCenterChild, DISABLED_PostsAndWaitsToBeKilled)
 {
     const QString path = qEnvironmentVariable(kChildEnv);
-    if (path.isEmpty())
-        GTEST_SKIP() << "runs only as a child process";
+    ASSERT_FALSE(path.isEmpty()) << "runs only as a child process";
     NotificationCenter center(path, std::make_unique<RecordingPresenter>());
     center.registerChannel(channelNamed("a"));
     for (int id = 1; id <= 50; ++id)
@@ -348,7 +347,8 @@ TEST_F(NotificationCenterTest, ScheduleSurvivesTheProcessBeingKilled)
     env.insert(QString::fromLatin1(kChildEnv), path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=NotificationCenterChild.PostsAndWaitsToBeKilled")});
+                {QStringLiteral("--gtest_filter=NotificationCenterChild.DISABLED_PostsAndWaitsToBeKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("ready") && child.waitForReadyRead(20000))
