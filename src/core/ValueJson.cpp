@@ -71,7 +71,9 @@ Value fromTaggedJson(const OrderedJson &j)
     }
     case OrderedJson::value_t::object: {
         if (j.size() == 1) {
-            const auto &[key, inner] = *j.items().begin();
+            const auto first = j.begin();
+            const std::string &key = first.key();
+            const OrderedJson &inner = first.value();
             if (key == "$ts" && inner.is_array() && inner.size() == 2)
                 return Value(Timestamp {inner[0].get<std::int64_t>(), inner[1].get<std::int32_t>()});
             if (key == "$dt" && inner.is_array() && inner.size() == 2)
