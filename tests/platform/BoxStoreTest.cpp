@@ -58,10 +58,12 @@ void expectIdentical(const Value &got, const Value &want, const char *name)
 {
     EXPECT_EQ(got.type(), want.type()) << name;
     EXPECT_EQ(got, want) << name << ": " << got.debugString().toStdString();
-    if (want.isMap())
+    if (want.isMap()) {
         EXPECT_EQ(got.toMap().keys(), want.toMap().keys()) << name;
-    if (want.isDateTime())
+    }
+    if (want.isDateTime()) {
         EXPECT_EQ(got.toDateTime().isUtc(), want.toDateTime().isUtc()) << name;
+    }
 }
 
 TEST_F(BoxStoreTest, EveryKindSurvivesARestart)

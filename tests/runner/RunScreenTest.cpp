@@ -467,8 +467,9 @@ TEST_F(RunScreenTest, ScreenShowsHeaderAndRefusesBack)
         EXPECT_EQ(fixture->text("stepsLeft"), c.left);
         EXPECT_EQ(fixture->find("stepMarkers")->isVisible(), c.markers);
         EXPECT_EQ(fixture->find("stepCounter")->isVisible(), !c.markers);
-        if (!c.markers)
+        if (!c.markers) {
             EXPECT_EQ(fixture->text("stepCounter"), "Step 1 out of 19");
+        }
         EXPECT_FALSE(nav->back());
         EXPECT_EQ(nav->topName(), CompleteRoutineScreenState::kRouteName);
         if (c.steps == 1) {

@@ -137,7 +137,7 @@ TEST_F(ControlsTest, SingleSelectShowsInitialValueThenFollowsTaps)
             activeBuilder: Text { property string label; objectName: "active"; text: label }
             inactiveBuilder: Text { property string label; text: label }
         })";
-    for (const QByteArray layout : {QByteArray("row: true"), QByteArray("columns: 2"), QByteArray("horizontal: true"),
+    for (const QByteArray &layout : {QByteArray("row: true"), QByteArray("columns: 2"), QByteArray("horizontal: true"),
                                     QByteArray("")}) {
         SCOPED_TRACE(layout.toStdString());
         test::QmlFixture ui;

@@ -19,7 +19,8 @@ QmlFixture::QmlFixture(int width, int height)
             warnings_ << w.toString();
     });
     window_->show();
-    QTest::qWaitForWindowExposed(window_.get());
+    if (!QTest::qWaitForWindowExposed(window_.get()))
+        ADD_FAILURE() << "the offscreen window was never exposed";
 }
 
 QmlFixture::~QmlFixture()
