@@ -50,8 +50,8 @@ protected:
                              QStringLiteral("--print-address=1"),
                              QStringLiteral("--address=unix:path=") + dir.filePath(QStringLiteral("bus"))});
         daemon.start();
-        if (!daemon.waitForStarted(5000))
-            GTEST_SKIP() << "dbus-daemon is not available";
+        // scripts/setup installs dbus-daemon; its absence is a broken set-up, not a skip.
+        ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon could not be started";
         QByteArray address;
         while (!address.contains('\n') && daemon.waitForReadyRead(5000))
             address += daemon.readAllStandardOutput();
