@@ -5,9 +5,9 @@
 //   run_cpu run|idle [SECONDS]      (scripts/measure-run-cpu runs both)
 #include "core/Log.h"
 #include "runner/CompleteRoutineScreenState.h"
-#include "shell/AppSetup.h"
-#include "shell/Navigator.h"
-#include "shell/ThemeSwitcher.h"
+#include "app/AppSetup.h"
+#include "ui/Navigator.h"
+#include "ui/ThemeSwitcher.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

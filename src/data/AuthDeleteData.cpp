@@ -6,7 +6,7 @@
 
 #include "core/Analytics.h"
 #include "core/Log.h"
-#include "shell/Navigator.h"
+#include "ui/Navigator.h"
 
 namespace dayloom {
 

@@ -6,8 +6,8 @@
 #include "core/Analytics.h"
 #include "core/Log.h"
 #include "platform/AuthBackend.h"
-#include "shell/Navigator.h"
-#include "shell/Utils.h"
+#include "ui/Navigator.h"
+#include "ui/Utils.h"
 
 namespace dayloom {
 

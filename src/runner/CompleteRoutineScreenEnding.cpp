@@ -10,8 +10,8 @@
 #include "core/Log.h"
 #include "core/Singleton.h"
 #include "platform/KeepAwake.h"
-#include "shell/Navigator.h"
-#include "shell/Utils.h"
+#include "ui/Navigator.h"
+#include "ui/Utils.h"
 
 // The run screen's endings (complete, cancel), music, saving for resume and the
 // live activity.

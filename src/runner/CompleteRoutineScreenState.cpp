@@ -13,8 +13,8 @@
 #include "model/RoutineUtils.h"
 #include "platform/Haptics.h"
 #include "platform/KeepAwake.h"
-#include "shell/Navigator.h"
-#include "shell/Utils.h"
+#include "ui/Navigator.h"
+#include "ui/Utils.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -32,10 +32,7 @@ namespace run_detail {
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-bool screenInstalled(const QString &type)
-{
-    return QFile::exists(Navigator::screenUrl(type).toString().replace(QStringLiteral("qrc:"), QStringLiteral(":")));
-}
+bool screenInstalled(const QString &type) { return Navigator::hasScreen(type); }
 
 QString stackTrace()
 {

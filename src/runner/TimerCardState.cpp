@@ -7,7 +7,7 @@
 #include "model/RoutineUtils.h"
 #include "platform/Haptics.h"
 #include "reminders/NotificationService.h"
-#include "shell/ThemeSwitcher.h"
+#include "ui/ThemeSwitcher.h"
 
 namespace dayloom {
 

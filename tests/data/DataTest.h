@@ -10,8 +10,8 @@
 #include "platform/DocumentStore.h"
 #include "platform/NotificationCenter.h"
 #include "reminders/NotificationService.h"
-#include "shell/Navigator.h"
-#include "shell/ThemeSwitcher.h"
+#include "ui/Navigator.h"
+#include "ui/ThemeSwitcher.h"
 
 #include <QCoreApplication>
 #include <exception>

@@ -14,8 +14,8 @@
 #include "runner/AudioProvider.h"
 #include "runner/CompleteRoutineScreenState.h"
 #include "runner/RunServices.h"
-#include "shell/Navigator.h"
-#include "shell/ThemeSwitcher.h"
+#include "ui/Navigator.h"
+#include "ui/ThemeSwitcher.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -10,7 +10,7 @@
 #include "reminders/NotificationService.h"
 #include "runner/Stopwatch.h"
 #include "runner/TimerCardState.h"
-#include "shell/ThemeSwitcher.h"
+#include "ui/ThemeSwitcher.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>

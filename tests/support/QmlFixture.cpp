@@ -1,6 +1,7 @@
 #include "QmlFixture.h"
 
-#include "shell/AppSetup.h"
+#include "app/AppSetup.h"
+#include "ui/Navigator.h"
 
 #include <QQmlComponent>
 #include <QTest>
@@ -58,14 +59,17 @@ QQuickItem *QmlFixture::create(QQmlComponent &component, const QVariantMap &prop
 
 QQuickItem *QmlFixture::load(const QString &typeName, const QVariantMap &props)
 {
-    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Dayloom/") + typeName + QStringLiteral(".qml")));
+    QQmlComponent component(engine_.get(), Navigator::screenUrl(typeName));
     return create(component, props);
 }
 
 QQuickItem *QmlFixture::loadInline(const QByteArray &body, const QVariantMap &props)
 {
     QQmlComponent component(engine_.get());
-    component.setData("import QtQuick\nimport Dayloom\n" + body, QUrl(QStringLiteral("qrc:/Dayloom/inline.qml")));
+    QByteArray imports = "import QtQuick\n";
+    for (const QString &uri : Navigator::moduleUris())
+        imports += "import " + uri.toUtf8() + "\n";
+    component.setData(imports + body, QUrl(QStringLiteral("qrc:/Dayloom/inline.qml")));
     return create(component, props);
 }
 

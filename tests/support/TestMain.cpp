@@ -1,14 +1,12 @@
 // Every test executable runs inside a QGuiApplication on the offscreen platform,
 // so QML scenes, timers and coroutines work as in the app.
-#include "shell/AppSetup.h"
+#include "app/AppSetup.h"
 
 #include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_IMPORT_QML_PLUGIN(DayloomPlugin)
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Data
 
 // The e-mail/password page: logo, title, the form (login, sign-up or password
 // recovery) and the explanation below it, with a close button at the top right.

@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Runner
 
 // The run screen: the header (steps left, music, progress, close) over one page
 // per step, each holding its step card. Pages cannot be swiped; the state moves

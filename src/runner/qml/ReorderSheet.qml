@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Runner
 
 // "Reorder tasks for today": the run's steps in order, the current one
 // highlighted, each movable up or down; "DONE" closes the sheet.

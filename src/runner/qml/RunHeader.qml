@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Runner
 
 // Top of the run screen: "N steps left", then the music button, the step
 // markers (or "Step N out of M") and the close button.

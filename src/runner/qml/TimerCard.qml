@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Runner
 
 // One page of the run: the previous-step bar, the main card, the next step, the
 // AI support button, the guide or the notes, and the bottom panel.

@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Runner
 
 // The main step card: scheduled minutes, emoji, elapsed time, name, progress and
 // the two rows of step buttons.

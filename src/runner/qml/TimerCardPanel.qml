@@ -1,5 +1,6 @@
 import QtQuick
 import Dayloom
+import Dayloom.Runner
 
 // The bottom panel of a step card: the estimated finish and the START/PAUSE,
 // checkmark and SKIP buttons.

@@ -1,8 +1,8 @@
 #include "App.h"
 
 #include "AppSetup.h"
-#include "Navigator.h"
-#include "ThemeSwitcher.h"
+#include "ui/Navigator.h"
+#include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ App *App::instance() { return g_app; }
 bool App::start()
 {
     navigator_->push(QStringLiteral("/"), QStringLiteral("SplashScreen"), {}, Transition::None);
-    engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/AppRoot.qml")));
+    engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml")));
     if (engine_->rootObjects().isEmpty()) {
         Log::print(QStringLiteral("could not load the app window"));
         return false;

@@ -1,5 +1,9 @@
 #include "Navigator.h"
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
 #include <QQmlEngine>
 #include <QTimer>
 #include <coroutine>
@@ -57,9 +61,34 @@ Navigator::~Navigator()
         g_current = nullptr;
 }
 
+QStringList Navigator::moduleUris()
+{
+    QStringList uris {QStringLiteral("Dayloom")};
+    for (const QString &dir : QDir(QStringLiteral(":/Dayloom")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (QFile::exists(QStringLiteral(":/Dayloom/%1/qmldir").arg(dir)))
+            uris << QStringLiteral("Dayloom.") + dir;
+    return uris;
+}
+
 QUrl Navigator::screenUrl(const QString &typeName)
 {
-    return QUrl(QStringLiteral("qrc:/Dayloom/") + typeName + QStringLiteral(".qml"));
+    static QHash<QString, QUrl> found;
+    if (auto it = found.constFind(typeName); it != found.constEnd())
+        return *it;
+    const QString file = typeName + QStringLiteral(".qml");
+    for (const QString &uri : moduleUris()) {
+        const QString path = QStringLiteral(":/") + QString(uri).replace(QLatin1Char('.'), QLatin1Char('/')) +
+                             QLatin1Char('/') + file;
+        if (QFile::exists(path))
+            return *found.insert(typeName, QUrl(QStringLiteral("qrc") + path));
+    }
+    // Not part of any module: loading it reports the missing file.
+    return QUrl(QStringLiteral("qrc:/Dayloom/") + file);
+}
+
+bool Navigator::hasScreen(const QString &typeName)
+{
+    return QFile::exists(screenUrl(typeName).toString().mid(3));
 }
 
 int Navigator::liveCount() const

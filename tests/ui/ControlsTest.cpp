@@ -1,7 +1,7 @@
 #include "core/Log.h"
 #include "platform/Haptics.h"
-#include "shell/SelectionModel.h"
-#include "shell/ThemeSwitcher.h"
+#include "ui/SelectionModel.h"
+#include "ui/ThemeSwitcher.h"
 #include "support/QmlFixture.h"
 #include "support/TestSupport.h"
 

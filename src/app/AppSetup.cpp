@@ -1,6 +1,6 @@
 #include "AppSetup.h"
 
-#include "TintedImageProvider.h"
+#include "ui/TintedImageProvider.h"
 #include "core/Log.h"
 #include "core/Text.h"
 
@@ -12,8 +12,12 @@
 
 namespace dayloom {
 
+// Generated with the list of the app's QML modules: imports each static plugin.
+void importQmlPlugins();
+
 void AppSetup::initialiseProcess(QGuiApplication &app)
 {
+    importQmlPlugins();
     QGuiApplication::setApplicationName(QStringLiteral("Dayloom"));
     QGuiApplication::setOrganizationName(QStringLiteral("Dayloom"));
     QGuiApplication::setDesktopFileName(QStringLiteral("dayloom"));
@@ -39,6 +43,8 @@ namespace dayloom {
 
 void AppSetup::configureEngine(QQmlEngine &engine)
 {
+    // The app's modules sit at qrc:/Dayloom and qrc:/Dayloom/<Folder>.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("tinted"), new TintedImageProvider);
 }
 

@@ -1,7 +1,7 @@
 #include "core/Preferences.h"
-#include "shell/App.h"
-#include "shell/Navigator.h"
-#include "shell/ThemeSwitcher.h"
+#include "app/App.h"
+#include "ui/Navigator.h"
+#include "ui/ThemeSwitcher.h"
 #include "support/TestSupport.h"
 
 #include <QQuickItem>

@@ -1,6 +1,6 @@
-#include "shell/Navigator.h"
-#include "shell/ThemeSwitcher.h"
-#include "shell/Utils.h"
+#include "ui/Navigator.h"
+#include "ui/ThemeSwitcher.h"
+#include "ui/Utils.h"
 #include "support/QmlFixture.h"
 #include "support/TestSupport.h"
 

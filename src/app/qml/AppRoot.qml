@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Dayloom
+import Dayloom.App
 
 // The app window: draws the navigator's route stack. Pages slide or fade in;
 // sheets rise from the bottom over a scrim.

@@ -57,8 +57,13 @@ public:
     explicit Navigator(QObject *parent);
     ~Navigator() override;
 
-    // The URL of a screen or component of the QML module by its type name.
+    // The URL of a screen or component of any of the app's QML modules by its type
+    // name (type names are unique across the modules).
     static QUrl screenUrl(const QString &typeName);
+    // Whether a module of this build provides the screen.
+    static bool hasScreen(const QString &typeName);
+    // The URIs of the app's QML modules: "Dayloom" and "Dayloom.<Folder>".
+    static QStringList moduleUris();
 
     QCoro::Task<QVariant> push(const QString &routeName, const QString &screen, const QVariantMap &props = {},
                                Transition transition = Transition::Slide);

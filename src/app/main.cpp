@@ -1,13 +1,11 @@
-#include "shell/App.h"
-#include "shell/AppSetup.h"
-#include "shell/ThemeSwitcher.h"
+#include "app/App.h"
+#include "app/AppSetup.h"
+#include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 #include "reminders/NotificationService.h"
 
 #include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(DayloomPlugin)
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
 #include "core/Preferences.h"
-#include "shell/Theme.h"
-#include "shell/ThemeSwitcher.h"
+#include "ui/Theme.h"
+#include "ui/ThemeSwitcher.h"
 #include "support/QmlFixture.h"
 #include "support/TestSupport.h"
 

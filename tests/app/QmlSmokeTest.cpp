@@ -1,10 +1,10 @@
 // Every QML file of the module compiles; every file that can stand alone also
 // instantiates without a warning. (Files with required inputs are built with those
 // inputs by their own tests.)
-#include "shell/AppSetup.h"
-#include "shell/Navigator.h"
-#include "shell/SheetState.h"
-#include "shell/ThemeSwitcher.h"
+#include "app/AppSetup.h"
+#include "ui/Navigator.h"
+#include "ui/SheetState.h"
+#include "ui/ThemeSwitcher.h"
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
