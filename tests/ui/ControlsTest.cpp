@@ -1,11 +1,13 @@
 #include "core/Log.h"
 #include "platform/Haptics.h"
+#include "ui/QmlPromise.h"
 #include "ui/SelectionModel.h"
 #include "ui/ThemeSwitcher.h"
 #include "support/QmlFixture.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 #include <gtest/gtest.h>
 
 using namespace dayloom;
@@ -95,6 +97,71 @@ TEST_F(ControlsTest, ProgressButtonIgnoresTapsWhileItsActionRuns)
     EXPECT_FALSE(ui.root()->property("running").toBool());
     ui.tap("progressContent");
     EXPECT_EQ(ui.root()->property("started").toInt(), 2);
+}
+
+// Actions of state classes: a task that throws, at once or after a wait.
+class FailingActions : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject *failNow() { return QmlPromise::from(fail(false)); }
+    Q_INVOKABLE QObject *failLater() { return QmlPromise::from(fail(true)); }
+    int runs = 0;
+
+private:
+    QCoro::Task<void> fail(bool wait)
+    {
+        ++runs;
+        if (wait)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        throw std::runtime_error("offline");
+    }
+};
+
+TEST_F(ControlsTest, ProgressButtonStopsAndTakesTapsAgainWhenItsActionFails)
+{
+    // A promise that is rejected from QML.
+    {
+        test::QmlFixture ui;
+        ui.loadInline(R"(
+            StandardProgressButton {
+                id: b
+                property int started: 0
+                property var reject: null
+                width: 300; height: 60
+                action: function () {
+                    started++
+                    return { then: function (done, failed) { b.reject = failed } }
+                }
+                Text { text: "SAVE"; width: 300; height: 60 }
+            })");
+        ui.tap("progressContent");
+        QJSValue reject = ui.root()->property("reject").value<QJSValue>();
+        ASSERT_TRUE(reject.isCallable());
+        reject.call({QJSValue("offline")});
+        EXPECT_FALSE(ui.root()->property("running").toBool());
+        ui.tap("progressContent");
+        EXPECT_EQ(ui.root()->property("started").toInt(), 2);
+    }
+    // A task of a state class that throws.
+    for (const char *method : {"failNow", "failLater"}) {
+        SCOPED_TRACE(method);
+        FailingActions actions;
+        test::QmlFixture ui;
+        ui.loadInline(R"(
+            StandardProgressButton {
+                required property QtObject actions
+                width: 300; height: 60
+                action: function () { return actions.)" + QByteArray(method) + R"(() }
+                Text { text: "SAVE"; width: 300; height: 60 }
+            })", {{"actions", QVariant::fromValue<QObject *>(&actions)}});
+        ui.tap("progressContent");
+        ui.settle(100);
+        EXPECT_FALSE(ui.root()->property("running").toBool());
+        ui.tap("progressContent");
+        ui.settle(100);
+        EXPECT_EQ(actions.runs, 2);
+        EXPECT_TRUE(ui.warnings().isEmpty()) << ui.warnings().join("\n").toStdString();
+    }
 }
 
 TEST_F(ControlsTest, MultiSelectKeepsSelectionOrder)
@@ -205,3 +272,5 @@ TEST_F(ControlsTest, HoverStackFloatsItsOverlayNearTheBottomCentre)
 }
 
 } // namespace
+
+#include "ControlsTest.moc"

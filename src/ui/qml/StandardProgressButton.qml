@@ -3,7 +3,8 @@ import Dayloom
 
 // Runs an asynchronous action once per tap: while it runs, taps are ignored and a
 // spinner on a primary-coloured pill replaces the content. The action may return
-// a promise-like object (then) or a QCoro task; a plain return ends at once.
+// a promise-like object (then(onDone, onFailed), such as a QmlPromise); a plain
+// return ends at once. A failing action ends the spinner like a finished one.
 Item {
     id: root
     property var action: null
@@ -24,9 +25,10 @@ Item {
             root.running = false
             throw e
         }
-        if (result && typeof result.then === "function")
-            result.then(function () { root.running = false })
-        else
+        if (result && typeof result.then === "function") {
+            const stop = function () { root.running = false }
+            result.then(stop, stop)
+        } else
             root.running = false
     }
 
