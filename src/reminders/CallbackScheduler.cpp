@@ -11,7 +11,24 @@ namespace dayloom {
 
 namespace {
 QPointer<QTimer> g_pending;
+std::function<void()> g_callback;
+
+void fire()
+{
+    Log::print(QStringLiteral("callback runnning"));
+    // Forgotten before it runs, so the callback may schedule the next one.
+    if (g_pending)
+        g_pending->deleteLater();
+    g_pending = nullptr;
+    const std::function<void()> callback = std::exchange(g_callback, {});
+    try {
+        if (callback)
+            callback();
+    } catch (const std::exception &e) {
+        Log::print(QString::fromUtf8(e.what()));
+    }
 }
+} // namespace
 
 void CallbackScheduler::scheduleCallback(std::chrono::milliseconds delay, std::function<void()> callback)
 {
@@ -19,21 +36,19 @@ void CallbackScheduler::scheduleCallback(std::chrono::milliseconds delay, std::f
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, callback = std::move(callback)] {
-        Log::print(QStringLiteral("callback runnning"));
-        // Forgotten before it runs, so the callback may schedule the next one.
-        if (g_pending == timer)
-            g_pending = nullptr;
-        timer->deleteLater();
-        try {
-            if (callback)
-                callback();
-        } catch (const std::exception &e) {
-            Log::print(QString::fromUtf8(e.what()));
-        }
-    });
+    QObject::connect(timer, &QTimer::timeout, timer, fire);
     g_pending = timer;
+    g_callback = std::move(callback);
     timer->start(static_cast<int>(delay.count()));
+}
+
+bool CallbackScheduler::runPending()
+{
+    if (!pendingDelay())
+        return false;
+    g_pending->stop();
+    fire();
+    return true;
 }
 
 void CallbackScheduler::cancelCallback()
@@ -43,6 +58,7 @@ void CallbackScheduler::cancelCallback()
     g_pending->stop();
     g_pending->deleteLater();
     g_pending = nullptr;
+    g_callback = {};
     Log::print(QStringLiteral("Previous callback has been cancelled."));
 }
 

@@ -12,6 +12,8 @@ class CallbackScheduler {
 public:
     static void scheduleCallback(std::chrono::milliseconds delay, std::function<void()> callback);
     static void cancelCallback();
+    // Runs the pending callback now, as if its time had come; false when none is pending.
+    static bool runPending();
 
     // The delay of the pending callback, if one is pending.
     static std::optional<std::chrono::milliseconds> pendingDelay();

@@ -51,10 +51,11 @@ public:
     static QCoro::Task<void> setupOneSignal();
 
     // ---- step-timer notifications (under the notification lock) ----
-    // `onStepEnd` runs in-app when the step's planned time is reached.
+    // `onStepEnd` runs in-app when the step's planned time is reached (the run passes
+    // its step-end sound).
     static QCoro::Task<bool> createNextStepNotification(int index, bool isPaused, QString routineName,
-                                                        StepList steps, bool taskAlarm, std::int64_t seconds = 0,
-                                                        std::function<void()> onStepEnd = {});
+                                                        StepList steps, bool taskAlarm, std::int64_t seconds,
+                                                        std::function<void()> onStepEnd);
     static QCoro::Task<bool> xMinutesOverDue(QString routineName, QString stepName, std::int64_t minutes,
                                              std::int64_t overdue, std::int64_t id, std::int64_t seconds);
     static QCoro::Task<void> pauseTimerNotifications();

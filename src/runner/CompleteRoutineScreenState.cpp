@@ -322,7 +322,7 @@ void CompleteRoutineScreenState::onTick(int i, std::int64_t seconds)
 QCoro::Task<void> CompleteRoutineScreenState::notify(int index, std::int64_t seconds)
 {
     auto task = RunServices::instance().createNextStepNotification(
-        index, isPaused_, routine_.name, *steps_, account_.taskAlarm, seconds, [] { SoundService::playFlute(); });
+        index, isPaused_, routine_.name, *steps_, account_.taskAlarm, seconds);
     co_await task;
 }
 

@@ -1,5 +1,7 @@
 #include "RunServices.h"
 
+#include "Feedback.h"
+
 #include "data/Database.h"
 #include "data/StudyService.h"
 #include "reminders/NotificationService.h"
@@ -19,9 +21,9 @@ RunServices RunServices::standard()
     };
     s.writeEndTime = [](Routine &routine) { return Database::writeEndTime(routine); };
     s.createNextStepNotification = [](int index, bool paused, QString name, StepList steps, bool taskAlarm,
-                                      std::int64_t seconds, std::function<void()> onStepEnd) {
+                                      std::int64_t seconds) {
         return NotificationService::createNextStepNotification(index, paused, std::move(name), std::move(steps),
-                                                               taskAlarm, seconds, std::move(onStepEnd));
+                                                               taskAlarm, seconds, [] { SoundService::playFlute(); });
     };
     s.pauseTimerNotifications = [] { return NotificationService::pauseTimerNotifications(); };
     s.cancelProgressNotif = [] { return NotificationService::cancelProgressNotif(); };

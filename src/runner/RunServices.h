@@ -20,9 +20,9 @@ struct RunServices {
     std::function<QCoro::Task<void>(Routine &, bool routineAlarm, RoutineStepPtr)> editStep;
     std::function<QCoro::Task<void>(Routine, CompletionStats)> writeCompletionStats;
     std::function<QCoro::Task<void>(Routine &)> writeEndTime;
-    // (index, isPaused, routineName, steps, taskAlarm, seconds, onStepEnd)
-    std::function<QCoro::Task<bool>(int, bool, QString, StepList, bool, std::int64_t, std::function<void()>)>
-        createNextStepNotification;
+    // (index, isPaused, routineName, steps, taskAlarm, seconds); the step-end sound is
+    // wired in here once, so no caller can leave it out.
+    std::function<QCoro::Task<bool>(int, bool, QString, StepList, bool, std::int64_t)> createNextStepNotification;
     std::function<QCoro::Task<void>()> pauseTimerNotifications;
     std::function<QCoro::Task<void>()> cancelProgressNotif;
     // A research-study event with the routine's id and name.

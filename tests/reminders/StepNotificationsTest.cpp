@@ -48,7 +48,7 @@ TEST_P(StepNotificationTest, PostsTheStepEndAndThreeOverdueReminders)
     const StepCase &tc = GetParam();
     Log::Capture log;
     EXPECT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(tc.index, false, QStringLiteral("Morning"),
-                                                                               tc.steps, tc.taskAlarm, tc.seconds)));
+                                                                               tc.steps, tc.taskAlarm, tc.seconds, {})));
     EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {1, 2, 3, 4}));
     const auto end = center().find(1);
     EXPECT_EQ(end->content.channelKey, kTimerChannel);
@@ -126,11 +126,11 @@ TEST_F(ReminderTest, NothingIsPostedForPausedOutOfRangeOrUntimedSteps)
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
         ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(
-            0, false, QStringLiteral("Morning"), stepsOf({{"Old", 10}}), false, 0)));
+            0, false, QStringLiteral("Morning"), stepsOf({{"Old", 10}}), false, 0, {})));
         ASSERT_TRUE(CallbackScheduler::pendingDelay().has_value());
         Log::Capture log;
         EXPECT_FALSE(QCoro::waitFor(NotificationService::createNextStepNotification(
-            tc.index, tc.paused, QStringLiteral("Morning"), tc.steps, false, 0)));
+            tc.index, tc.paused, QStringLiteral("Morning"), tc.steps, false, 0, {})));
         EXPECT_EQ(scheduledIds(), (tc.clearsSet ? std::vector<std::int64_t> {} : std::vector<std::int64_t> {1, 2, 3, 4}));
         if (tc.line) {
             EXPECT_TRUE(log.contains(QString::fromLatin1(tc.line)));
@@ -143,7 +143,7 @@ TEST_F(ReminderTest, NothingIsPostedForPausedOutOfRangeOrUntimedSteps)
 TEST_F(ReminderTest, PauseRemovesTheSetAndTheSoundAndResumeRestoresThem)
 {
     const StepList steps = stepsOf({{"Stretch", 10}, {"Read", 5}});
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0)));
+    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0, {})));
     ASSERT_TRUE(center().post(bare(5, kTimerChannel), NotificationSchedule::interval(60, "Europe/Berlin")));
 
     Log::Capture log;
@@ -153,7 +153,7 @@ TEST_F(ReminderTest, PauseRemovesTheSetAndTheSoundAndResumeRestoresThem)
     EXPECT_FALSE(CallbackScheduler::pendingDelay().has_value());
 
     Clock::advance(250 * kMicrosPerSecond);
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 250)));
+    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 250, {})));
     EXPECT_EQ(CallbackScheduler::pendingDelay(), 350s);
     EXPECT_EQ(center().find(1)->nextFire, Clock::now().addSeconds(350));
     EXPECT_EQ(center().find(4)->nextFire, Clock::now().addSeconds(40 * 60 - 250));
@@ -181,7 +181,7 @@ QCoro::Task<void> holdLock(std::shared_ptr<bool> release)
 TEST_F(ReminderTest, StepOperationsWaitForTheLockAndTimeOut)
 {
     const StepList steps = stepsOf({{"Stretch", 10}, {"Read", 5}});
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0)));
+    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0, {})));
 
     auto release = std::make_shared<bool>(false);
     QCoro::Task<void> holder = holdLock(release);
@@ -199,7 +199,7 @@ TEST_F(ReminderTest, StepOperationsWaitForTheLockAndTimeOut)
     *release = false;
     QCoro::Task<void> holder2 = holdLock(release);
     EXPECT_TRUE(test::failsWith<LockTimeout>(
-        NotificationService::createNextStepNotification(0, false, "M", steps, false, 0)));
+        NotificationService::createNextStepNotification(0, false, "M", steps, false, 0, {})));
     EXPECT_TRUE(test::failsWith<LockTimeout>(NotificationService::pauseTimerNotifications()));
     EXPECT_TRUE(test::failsWith<LockTimeout>(NotificationService::cancelProgressNotif()));
     EXPECT_TRUE(scheduledIds().empty()) << "nothing ran without the lock";

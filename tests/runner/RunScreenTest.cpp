@@ -69,7 +69,7 @@ RunServices recordingServices(ServiceLog &log)
         co_return;
     };
     s.createNextStepNotification = [failIf, &log](int index, bool paused, QString, StepList, bool,
-                                                  std::int64_t seconds, std::function<void()>) -> QCoro::Task<bool> {
+                                                  std::int64_t seconds) -> QCoro::Task<bool> {
         failIf(QStringLiteral("notify %1%2").arg(index).arg(paused ? " paused" : ""));
         log.notified.emplace_back(index, seconds);
         co_return true;

@@ -72,6 +72,10 @@ TEST_F(RunWithServicesTest, ARunWritesItsRecordAndSchedulesEachStep)
         EXPECT_TRUE(center().find(id).has_value()) << id;
     EXPECT_EQ(center().find(1)->content.title, QString("You're done with Evening!"));
     EXPECT_EQ(CallbackScheduler::pendingDelay(), std::chrono::milliseconds(300'000));
+    // When the step's time is up, the flute plays.
+    devices->audio.calls.clear();
+    ASSERT_TRUE(CallbackScheduler::runPending());
+    EXPECT_TRUE(devices->audio.calls.contains("flute.mp3:play")) << devices->audio.calls.join(", ").toStdString();
 
     Clock::advance(10'000'000);
     screen->card(1)->stopwatch().refresh();
