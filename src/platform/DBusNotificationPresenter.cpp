@@ -8,6 +8,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
 
 namespace dayloom {
 
@@ -24,11 +27,6 @@ DBusNotificationPresenter::DBusNotificationPresenter(QDBusConnection bus, QObjec
                  SLOT(onActionInvoked(uint, QString)));
     bus_.connect(service, path, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(onClosed(uint, uint)));
-}
-
-bool DBusNotificationPresenter::serviceAvailable()
-{
-    return SessionBus::serviceAvailable(QString::fromLatin1(kService));
 }
 
 void DBusNotificationPresenter::show(const NotificationContent &content, const NotificationChannel &channel)
@@ -107,6 +105,52 @@ void DBusNotificationPresenter::onClosed(uint serverId, uint)
         return;
     serverIds_.erase(it->second.id);
     shown_.erase(it);
+}
+
+// ---- the app's presenter ---------------------------------------------------------
+
+DesktopNotificationPresenter::DesktopNotificationPresenter(std::optional<QDBusConnection> bus, QObject *parent)
+    : NotificationPresenter(parent)
+{
+    connect(&log_, &NotificationPresenter::activated, this, &NotificationPresenter::activated);
+    if (!bus || !bus->isConnected() || !bus->interface())
+        return;
+    const QString service = QString::fromLatin1(DBusNotificationPresenter::kService);
+    bus_ = std::make_unique<DBusNotificationPresenter>(*bus);
+    connect(bus_.get(), &NotificationPresenter::activated, this, &NotificationPresenter::activated);
+    watcher_ = new QDBusServiceWatcher(service, *bus,
+                                       QDBusServiceWatcher::WatchForRegistration |
+                                           QDBusServiceWatcher::WatchForUnregistration,
+                                       this);
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { registered_ = true; });
+    connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] { registered_ = false; });
+    QDBusConnectionInterface *iface = bus->interface();
+    registered_ = iface->isServiceRegistered(service).value();
+    const QDBusReply<QStringList> activatable = iface->call(QStringLiteral("ListActivatableNames"));
+    activatable_ = activatable.isValid() && activatable.value().contains(service);
+}
+
+DesktopNotificationPresenter::~DesktopNotificationPresenter() = default;
+
+std::unique_ptr<DesktopNotificationPresenter> DesktopNotificationPresenter::forSession()
+{
+    if (!SessionBus::available())
+        return std::make_unique<DesktopNotificationPresenter>(std::nullopt);
+    return std::make_unique<DesktopNotificationPresenter>(QDBusConnection::sessionBus());
+}
+
+void DesktopNotificationPresenter::show(const NotificationContent &content, const NotificationChannel &channel)
+{
+    if (bus_ && serviceUp())
+        bus_->show(content, channel);
+    else
+        log_.show(content, channel);
+}
+
+void DesktopNotificationPresenter::close(std::int64_t id)
+{
+    if (bus_ && serviceUp())
+        bus_->close(id);
 }
 
 } // namespace dayloom

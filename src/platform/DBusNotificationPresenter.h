@@ -4,6 +4,9 @@
 
 #include <QDBusConnection>
 #include <map>
+#include <memory>
+
+class QDBusServiceWatcher;
 
 namespace dayloom {
 
@@ -20,10 +23,6 @@ public:
     explicit DBusNotificationPresenter(QDBusConnection bus = QDBusConnection::sessionBus(),
                                        QObject *parent = nullptr);
 
-    // Whether a session bus is configured for this process and offers the
-    // notification service (running or activatable). Never starts a bus.
-    static bool serviceAvailable();
-
     void show(const NotificationContent &content, const NotificationChannel &channel) override;
     void close(std::int64_t id) override;
 
@@ -35,6 +34,32 @@ private:
     QDBusConnection bus_;
     std::map<std::int64_t, uint> serverIds_;           // our id -> the service's id
     std::map<uint, ReceivedAction> shown_;             // the service's id -> what a tap reports
+};
+
+// The app's presenter: each notification goes to the desktop's notification
+// service when one is there at that moment, otherwise to the log. The service's
+// name is watched on the bus, so a daemon that starts or stops while Dayloom runs
+// is noticed without a bus call per notification.
+class DesktopNotificationPresenter : public NotificationPresenter {
+    Q_OBJECT
+public:
+    // Without a session bus every notification goes to the log.
+    explicit DesktopNotificationPresenter(std::optional<QDBusConnection> bus, QObject *parent = nullptr);
+    ~DesktopNotificationPresenter() override;
+    // The session bus when one is configured for this process.
+    static std::unique_ptr<DesktopNotificationPresenter> forSession();
+
+    void show(const NotificationContent &content, const NotificationChannel &channel) override;
+    void close(std::int64_t id) override;
+    // Whether the next notification goes to the service.
+    bool serviceUp() const { return registered_ || activatable_; }
+
+private:
+    std::unique_ptr<DBusNotificationPresenter> bus_;
+    LogNotificationPresenter log_;
+    QDBusServiceWatcher *watcher_ = nullptr;
+    bool registered_ = false;
+    bool activatable_ = false; // the bus starts the service on the first call
 };
 
 } // namespace dayloom

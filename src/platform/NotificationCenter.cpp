@@ -214,9 +214,7 @@ void LogNotificationPresenter::close(std::int64_t) {}
 
 std::unique_ptr<NotificationPresenter> NotificationCenter::makeDefaultPresenter()
 {
-    if (DBusNotificationPresenter::serviceAvailable())
-        return std::make_unique<DBusNotificationPresenter>();
-    return std::make_unique<LogNotificationPresenter>();
+    return DesktopNotificationPresenter::forSession();
 }
 
 // ---- the center ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The desktop presenter against a fake notification service on a private bus
 // that this test starts and stops itself (never the session's bus).
 #include "platform/DBusNotificationPresenter.h"
+#include "core/Log.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -143,6 +144,38 @@ TEST_F(DBusNotificationPresenterTest, ShowsReplacesClosesAndReportsTaps)
     presenter.close(12345);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.closed.empty(); }, 5000));
     EXPECT_EQ(fake.closed, std::vector<uint> {102});
+}
+
+TEST_F(DBusNotificationPresenterTest, AppPresenterFollowsTheServiceAppearingAndLeaving)
+{
+    const QString service = QString::fromLatin1(DBusNotificationPresenter::kService);
+    ASSERT_TRUE(serviceBus->unregisterService(service));
+    DesktopNotificationPresenter presenter(*appBus);
+    NotificationChannel channel;
+    channel.key = QStringLiteral("routine_notifications");
+    NotificationContent reminder;
+    reminder.id = 7;
+    reminder.channelKey = channel.key;
+    reminder.title = QStringLiteral("Morning");
+
+    Log::Capture log;
+    presenter.show(reminder, channel);
+    EXPECT_EQ(log.lines().count("notification 7 on routine_notifications: Morning - "), 1) << log.lines().join("\n").toStdString();
+
+    // A notification daemon that starts later is used from then on.
+    ASSERT_TRUE(serviceBus->registerService(service));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.serviceUp(); }, 5000));
+    presenter.show(reminder, channel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.notified.size() == 1; }, 5000));
+    EXPECT_EQ(fake.notified[0].summary, QStringLiteral("Morning"));
+
+    // And one that stops is no longer called.
+    ASSERT_TRUE(serviceBus->unregisterService(service));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.serviceUp(); }, 5000));
+    presenter.show(reminder, channel);
+    EXPECT_EQ(log.lines().count("notification 7 on routine_notifications: Morning - "), 2);
+    QTest::qWait(50);
+    EXPECT_EQ(fake.notified.size(), 1u);
 }
 
 } // namespace
