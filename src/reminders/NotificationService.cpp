@@ -150,7 +150,9 @@ QCoro::Task<void> NotificationService::createWeeklyNotification(Routine routine,
 
         Log::print(QStringLiteral("weekdays == ") + listText(routine.weekdays));
         const LocalDateTime start = routine.startTime->toLocal();
-        const LocalDateTime pre = start.addMinutes(-15);
+        // Fifteen minutes before on the wall clock: the stored moment's date may be one
+        // whose clocks changed, and the reminder repeats at the same wall-clock time.
+        const int preMinuteOfDay = (start.hour() * 60 + start.minute() + 24 * 60 - 15) % (24 * 60);
         const bool startsBeforeQuarterPast = start.hour() == 0 && start.minute() < 15;
         const QString zone = NotificationCenter::localTimeZoneId();
         for (const QString &weekday : routine.weekdays) {
@@ -180,7 +182,8 @@ QCoro::Task<void> NotificationService::createWeeklyNotification(Routine routine,
                 prereminder.category = NotificationCategory::Reminder;
                 prereminder.wakeUpScreen = true;
                 const int preDay = startsBeforeQuarterPast ? (day == 1 ? 7 : day - 1) : day;
-                NotificationSchedule early = NotificationSchedule::calendar(preDay, pre.hour(), pre.minute(), 0, zone, true);
+                NotificationSchedule early = NotificationSchedule::calendar(preDay, preMinuteOfDay / 60, preMinuteOfDay % 60, 0,
+                                                                          zone, true);
                 early.allowWhileIdle = true;
                 early.preciseAlarm = true;
                 center.post(prereminder, early);

@@ -129,6 +129,31 @@ TEST_F(ReminderTest, PrereminderOfAnEarlyStartFallsOnTheDayBefore)
     }
 }
 
+// The pre-reminder is 15 minutes before the reminder's wall-clock time, whatever
+// the date the start time was stored on (here a day whose clocks went forward).
+TEST_F(ReminderTest, PrereminderIsAQuarterHourBeforeTheWallClockTime)
+{
+    Singleton::instance().showPrereminder = true;
+    const struct {
+        int month, day, hour, minute;
+        int preHour, preMinute;
+    } cases[] {{3, 31, 3, 5, 2, 50}, {3, 31, 3, 20, 3, 5}, {10, 27, 2, 10, 1, 55}, {10, 27, 3, 0, 2, 45}};
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(QStringLiteral("2024-%1-%2 %3:%4").arg(tc.month).arg(tc.day).arg(tc.hour).arg(tc.minute).toStdString());
+        center().cancelAll();
+        Routine r = routine(4, {QStringLiteral("Tuesday")}, std::nullopt);
+        r.startTime = Timestamp::fromLocal(LocalDateTime::fromFields(2024, tc.month, tc.day, tc.hour, tc.minute));
+        QCoro::waitFor(NotificationService::createWeeklyNotification(r, false));
+        const std::int64_t id = NotificationService::reminderId(4, 2);
+        const auto pre = center().find(NotificationService::preReminderId(id));
+        ASSERT_TRUE(pre.has_value());
+        EXPECT_EQ(pre->schedule.weekday, 2);
+        EXPECT_EQ(std::tuple(pre->schedule.hour, pre->schedule.minute), std::tuple(tc.preHour, tc.preMinute));
+        const auto reminder = center().find(id);
+        EXPECT_EQ(std::tuple(reminder->schedule.hour, reminder->schedule.minute), std::tuple(tc.hour, tc.minute));
+    }
+}
+
 // On vacation or without a start time the listed weekdays' reminders go and
 // nothing is posted; another routine's reminders stay.
 TEST_F(ReminderTest, VacationOrNoStartTimeCancelsTheListedWeekdays)
