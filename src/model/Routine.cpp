@@ -202,6 +202,7 @@ Routine Routine::blank()
     r.notificationId = -100;
     r.creationDate = Timestamp {0, 0};
     r.confirmStepDone = false;
+    r.showOnWidget = false;
     return r;
 }
 

@@ -93,8 +93,9 @@ TEST_F(RoutineTest, EncodesTheTwentyOneKeysInOrderWithNulls)
                                 "overallCompletions", "weekdays", "completions"};
     const ValueMap blank = Routine::blank().toMap();
     EXPECT_EQ(blank.keys(), expected);
-    for (const char *nullKey : {"sharedBy", "shareLink", "showOnWidget", "trigger", "startTime", "minutes", "tags"})
+    for (const char *nullKey : {"sharedBy", "shareLink", "trigger", "startTime", "minutes", "tags"})
         EXPECT_TRUE(blank.value(nullKey).isNull()) << nullKey;
+    EXPECT_EQ(blank.value("showOnWidget"), Value(false));
     EXPECT_EQ(sampleRoutine().toMap().keys(), expected);
     EXPECT_FALSE(sampleRoutine().toMap().contains("notes"));
 }
@@ -390,7 +391,7 @@ TEST_F(RoutineTest, BlankIsThePlaceholder)
     EXPECT_EQ(b.notificationId, -100);
     EXPECT_EQ(b.creationDate, ts(0));
     EXPECT_FALSE(b.confirmStepDone || b.taskAlarm || b.isVacation);
-    EXPECT_FALSE(b.showOnWidget.has_value());
+    EXPECT_EQ(b.showOnWidget, std::optional<bool>(false));
     EXPECT_TRUE(b.steps->empty() && b.weekdays.isEmpty() && b.completions.empty() && b.startToEnd.isEmpty());
 }
 
