@@ -4,6 +4,7 @@
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
+#include "platform/NotificationCenter.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -48,7 +49,22 @@ bool App::start()
         Log::print(QStringLiteral("could not load the app window"));
         return false;
     }
+    // A tapped notification only brings the app to the front; what it opens is the
+    // action handler's business.
+    connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &App::bringToFront);
     return true;
+}
+
+void App::bringToFront()
+{
+    QQuickWindow *w = window();
+    if (!w)
+        return;
+    if (w->windowStates() & Qt::WindowMinimized)
+        w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->requestActivate();
 }
 
 QQuickWindow *App::window() const

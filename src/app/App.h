@@ -26,6 +26,9 @@ public:
     ThemeSwitcher &themes() { return *themes_; }
     Navigator &navigator() { return *navigator_; }
     static App *instance();
+    // Shows the window in front of the others and gives it the focus (a tapped
+    // notification, a second start).
+    void bringToFront();
 
 signals:
     // The application came back to the foreground.

@@ -545,6 +545,7 @@ void NotificationCenter::onActivated(const ReceivedAction &action)
     shown_.erase(action.id);
     if (actionHandler_)
         actionHandler_(action);
+    emit tapped(action);
 }
 
 } // namespace dayloom

@@ -208,6 +208,10 @@ public:
     // How long the timer sleeps now, in ms; nullopt when nothing is scheduled.
     std::optional<std::int64_t> timerRemainingMs() const;
 
+signals:
+    // A shown notification was tapped (after the action handler ran).
+    void tapped(const dayloom::ReceivedAction &action);
+
 private:
     void open();
     void openFresh();

@@ -2,7 +2,9 @@
 #include "app/App.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
+#include "platform/NotificationCenter.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,6 +55,27 @@ TEST_F(AppFrameTest, StartsOnTheSplashScreenInTheChosenTheme)
         EXPECT_EQ(icon->property("status").toInt(), 1); // Image.Ready: the icon ships with the app
         EXPECT_EQ(window->color(), AppThemes::themeFor(c.expectedId).background);
     }
+}
+
+TEST_F(AppFrameTest, ATappedNotificationBringsTheWindowToTheFront)
+{
+    auto presenter = std::make_unique<test::RecordingPresenter>();
+    test::RecordingPresenter *tapper = presenter.get();
+    NotificationCenter::instance().setPresenter(std::move(presenter));
+    App app(false);
+    ASSERT_TRUE(app.start());
+    QQuickWindow *window = app.window();
+    window->showMinimized();
+    QTest::qWait(20);
+    ASSERT_TRUE(window->windowStates() & Qt::WindowMinimized);
+
+    ReceivedAction action;
+    action.id = 31;
+    action.channelKey = QStringLiteral("routine_notifications");
+    emit tapper->activated(action);
+    QTest::qWait(20);
+    EXPECT_FALSE(window->windowStates() & Qt::WindowMinimized);
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace
