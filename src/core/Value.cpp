@@ -114,6 +114,39 @@ bool FieldValue::operator==(const FieldValue &o) const
     return *operand == *o.operand;
 }
 
+namespace {
+bool holdsNested(const Value &v)
+{
+    return (v.isList() && !v.toList().empty()) || (v.isMap() && !v.toMap().isEmpty());
+}
+} // namespace
+
+void Value::moveNestedInto(std::vector<Value> &out)
+{
+    if (auto *list = std::get_if<ValueList>(&v_)) {
+        for (Value &e : *list)
+            if (holdsNested(e))
+                out.push_back(std::move(e));
+    } else if (auto *map = std::get_if<ValueMap>(&v_)) {
+        for (auto &entry : map->entries_)
+            if (holdsNested(entry.second))
+                out.push_back(std::move(entry.second));
+    }
+}
+
+Value::~Value()
+{
+    if (!holdsNested(*this))
+        return;
+    std::vector<Value> pending;
+    moveNestedInto(pending);
+    while (!pending.empty()) {
+        Value next = std::move(pending.back());
+        pending.pop_back();
+        next.moveNestedInto(pending);
+    }
+}
+
 Value Value::fromStringList(const QStringList &l)
 {
     ValueList out;

@@ -47,6 +47,7 @@ public:
     bool operator==(const ValueMap &o) const;
 
 private:
+    friend class Value;
     std::vector<Entry> entries_;
 };
 
@@ -86,6 +87,13 @@ public:
     Value(ValueList l) : v_(std::move(l)) {}
     Value(ValueMap m) : v_(std::move(m)) {}
     Value(FieldValue f) : v_(std::move(f)) {}
+    // Takes nested lists and maps apart one level at a time, so that even a
+    // value nested thousands deep is freed without deep recursion.
+    ~Value();
+    Value(const Value &) = default;
+    Value(Value &&) noexcept = default;
+    Value &operator=(const Value &) = default;
+    Value &operator=(Value &&) noexcept = default;
     static Value fromStringList(const QStringList &l);
 
     Type type() const { return static_cast<Type>(v_.index()); }
@@ -123,6 +131,9 @@ public:
     bool operator==(const Value &o) const;
 
 private:
+    // Moves the non-empty lists and maps directly inside this value to `out`.
+    void moveNestedInto(std::vector<Value> &out);
+
     std::variant<std::monostate, bool, std::int64_t, double, QString, Timestamp, LocalDateTime, ValueList,
                  ValueMap, FieldValue>
         v_;

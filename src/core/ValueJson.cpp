@@ -1,11 +1,66 @@
 #include "ValueJson.h"
 
+#include <QStringDecoder>
+#include <cmath>
+
 namespace dayloom {
 
 namespace {
 
 std::string utf8(const QString &s) { return s.toStdString(); }
-QString qstr(const std::string &s) { return QString::fromStdString(s); }
+QString qstr(const std::string &s) { return fromUtf8Exact(s); }
+
+QString describe(const QString &text) { return text.left(40).toHtmlEscaped(); }
+
+QString unstorableAt(const Value &v, int depth);
+
+QString unstorableMap(const ValueMap &m, int depth)
+{
+    if (depth > kMaxValueDepth)
+        return QStringLiteral("the value is nested deeper than %1 levels").arg(kMaxValueDepth);
+    for (const auto &[key, e] : m) {
+        if (!key.isValidUtf16())
+            return QStringLiteral("the key \"%1\" is not valid Unicode").arg(describe(key));
+        if (QString why = unstorableAt(e, depth + 1); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+QString unstorableAt(const Value &v, int depth)
+{
+    switch (v.type()) {
+    case Value::Type::Double:
+        if (!std::isfinite(v.toDouble()))
+            return QStringLiteral("the number %1 is not finite").arg(v.toDouble());
+        return {};
+    case Value::Type::String:
+        if (!v.toString().isValidUtf16())
+            return QStringLiteral("the text \"%1\" is not valid Unicode").arg(describe(v.toString()));
+        return {};
+    case Value::Type::List:
+        if (depth > kMaxValueDepth)
+            return QStringLiteral("the value is nested deeper than %1 levels").arg(kMaxValueDepth);
+        for (const Value &e : v.toList())
+            if (QString why = unstorableAt(e, depth + 1); !why.isEmpty())
+                return why;
+        return {};
+    case Value::Type::Map: return unstorableMap(v.toMap(), depth);
+    case Value::Type::Transform: {
+        const FieldValue &f = v.toTransform();
+        return f.operand ? unstorableAt(*f.operand, depth) : QString();
+    }
+    default: return {};
+    }
+}
+
+Value fromTaggedJsonAt(const OrderedJson &j, int depth);
+
+void checkDecodeDepth(int depth)
+{
+    if (depth > kMaxValueDepth)
+        throw std::runtime_error("the value is nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
+}
 
 bool looksTagged(const ValueMap &m)
 {
@@ -53,7 +108,20 @@ OrderedJson toTaggedJson(const Value &v)
     return nullptr;
 }
 
-Value fromTaggedJson(const OrderedJson &j)
+QString unstorableReason(const Value &v) { return unstorableAt(v, 1); }
+QString unstorableReason(const ValueMap &m) { return unstorableMap(m, 1); }
+
+QString fromUtf8Exact(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+Value fromTaggedJson(const OrderedJson &j) { return fromTaggedJsonAt(j, 1); }
+
+namespace {
+
+Value fromTaggedJsonAt(const OrderedJson &j, int depth)
 {
     switch (j.type()) {
     case OrderedJson::value_t::null: return Value();
@@ -63,13 +131,15 @@ Value fromTaggedJson(const OrderedJson &j)
     case OrderedJson::value_t::number_float: return Value(j.get<double>());
     case OrderedJson::value_t::string: return Value(qstr(j.get<std::string>()));
     case OrderedJson::value_t::array: {
+        checkDecodeDepth(depth);
         ValueList out;
         out.reserve(j.size());
         for (const auto &e : j)
-            out.push_back(fromTaggedJson(e));
+            out.push_back(fromTaggedJsonAt(e, depth + 1));
         return Value(std::move(out));
     }
     case OrderedJson::value_t::object: {
+        checkDecodeDepth(depth);
         if (j.size() == 1) {
             const auto first = j.begin();
             const std::string &key = first.key();
@@ -82,24 +152,26 @@ Value fromTaggedJson(const OrderedJson &j)
                 FieldValue f;
                 f.kind = static_cast<FieldValue::Kind>(inner[0].get<int>());
                 if (!inner[1].is_null())
-                    f.operand = std::make_shared<const Value>(fromTaggedJson(inner[1]));
+                    f.operand = std::make_shared<const Value>(fromTaggedJsonAt(inner[1], depth));
                 return Value(std::move(f));
             }
             if (key == "$map" && inner.is_object()) {
                 ValueMap m;
                 for (const auto &[k, e] : inner.items())
-                    m.insert(qstr(k), fromTaggedJson(e));
+                    m.insert(qstr(k), fromTaggedJsonAt(e, depth + 1));
                 return Value(std::move(m));
             }
         }
         ValueMap m;
         for (const auto &[k, e] : j.items())
-            m.insert(qstr(k), fromTaggedJson(e));
+            m.insert(qstr(k), fromTaggedJsonAt(e, depth + 1));
         return Value(std::move(m));
     }
     default: return Value();
     }
 }
+
+} // namespace
 
 QByteArray encodeTagged(const Value &v)
 {
