@@ -15,6 +15,8 @@ namespace {
 
 const QString kDistinctIdKey = QStringLiteral("analyticsDistinctId");
 
+QString defaultLogPath() { return Paths::dataFile(QStringLiteral("analytics.jsonl")); }
+
 void append(const QString &kind, const QString &name, const ValueMap &properties)
 {
     try {
@@ -26,6 +28,8 @@ void append(const QString &kind, const QString &name, const ValueMap &properties
             line["event"] = name.toStdString();
         line["properties"] = toPlainJson(Value(properties));
         QFile f(Analytics::logPath());
+        if (f.fileName() == defaultLogPath())
+            Paths::ensurePrivateFile(f.fileName());
         if (!f.open(QIODevice::Append | QIODevice::WriteOnly)) {
             Log::print(QStringLiteral("analytics: cannot open ") + f.fileName());
             return;
@@ -41,7 +45,7 @@ void append(const QString &kind, const QString &name, const ValueMap &properties
 QString Analytics::logPath()
 {
     const QString configured = Settings::value(QStringLiteral("analyticsLog"));
-    return configured.isEmpty() ? Paths::dataFile(QStringLiteral("analytics.jsonl")) : configured;
+    return configured.isEmpty() ? defaultLogPath() : configured;
 }
 
 QString Analytics::distinctId()

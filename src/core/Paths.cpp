@@ -1,8 +1,12 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dayloom {
 
@@ -15,8 +19,37 @@ QString Paths::dataDir()
             dir = QDir::homePath() + QStringLiteral("/.local/share");
         dir += QStringLiteral("/dayloom");
     }
-    QDir().mkpath(dir);
+    // Once per folder and process: the folder is asked for on every file access.
+    static QString checked;
+    if (dir != checked) {
+        ensurePrivateDir(dir);
+        checked = dir;
+    } else {
+        QDir().mkpath(dir);
+    }
     return dir;
+}
+
+void Paths::makePrivate(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077) != 0)
+        ::chmod(native.constData(), st.st_mode & 0700);
+}
+
+void Paths::ensurePrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    makePrivate(path);
+}
+
+void Paths::ensurePrivateDir(const QString &path)
+{
+    QDir().mkpath(path);
+    makePrivate(path);
 }
 
 QString Paths::dataFile(const QString &relative)

@@ -5,13 +5,24 @@
 namespace dayloom {
 
 // Where Dayloom keeps its files. DAYLOOM_DATA_DIR overrides the XDG data folder;
-// tests always point it at a fresh temporary folder.
+// tests always point it at a fresh temporary folder. The data folder holds
+// accounts and personal data: it and the files in it are for the owner only.
 struct Paths {
+    // Created when missing; only its owner may enter it (0700).
     static QString dataDir();
     // A file or folder below the data folder; folders on the way are created.
     static QString dataFile(const QString &relative);
     // The folder shared with the widget (the app-group store lives there).
     static QString appGroupDir();
+
+    // Takes every permission of the group and of others from a file or folder
+    // that exists (0600 for a file, 0700 for a folder).
+    static void makePrivate(const QString &path);
+    // Creates the file empty and for the owner only when it is missing, and
+    // makes an existing one private.
+    static void ensurePrivateFile(const QString &path);
+    // Creates the folder (and the folders on the way) when missing and makes it private.
+    static void ensurePrivateDir(const QString &path);
 };
 
 } // namespace dayloom

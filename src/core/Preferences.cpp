@@ -5,7 +5,14 @@
 
 namespace dayloom {
 
-static QSettings open() { return QSettings(Paths::dataDir() + QStringLiteral("/preferences.ini"), QSettings::IniFormat); }
+// The file is created for the owner only; QSettings keeps an existing file's
+// permissions when it rewrites it.
+static QSettings open()
+{
+    const QString file = Paths::dataDir() + QStringLiteral("/preferences.ini");
+    Paths::ensurePrivateFile(file);
+    return QSettings(file, QSettings::IniFormat);
+}
 
 QVariant Preferences::value(const QString &key, const QVariant &fallback) { return open().value(key, fallback); }
 

@@ -117,6 +117,10 @@ AuthBackend::AuthBackend(const QString &file, const QString &outboxDir, QObject 
 {
     if (sodium_init() < 0)
         refuse("internal", QStringLiteral("the crypto library cannot start"));
+    // Reset messages carry sign-in codes: the outbox is for the owner only.
+    Paths::makePrivate(outbox_);
+    for (const QString &name : QDir(outbox_).entryList(QDir::Files | QDir::Hidden))
+        Paths::makePrivate(QDir(outbox_).filePath(name));
     guarded([&] { db_ = std::make_unique<sql::Connection>(file, kMigrations); });
     guarded([&] {
         sql::Statement stmt(db_->handle(), "SELECT uid FROM session WHERE slot = 1");
@@ -339,10 +343,9 @@ void AuthBackend::sendPasswordResetEmail(const QString &email)
                        "Hello,\n\nFollow this link to reset your Dayloom password for your %1 account.\n\n%2\n\n"
                        "If you didn't ask to reset your password, you can ignore this email.\n")
             .arg(address, link.toString(QUrl::FullyEncoded));
-    QDir().mkpath(outbox_);
+    Paths::ensurePrivateDir(outbox_);
     QFile file(QStringLiteral("%1/%2-%3.eml").arg(outbox_).arg(nowMicros()).arg(randomText(6)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(message.toUtf8()) < 0 || !file.flush())
         refuse("internal", QStringLiteral("the reset message cannot be written to the outbox"));
 }
