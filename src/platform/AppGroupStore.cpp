@@ -1,73 +1,40 @@
 #include "AppGroupStore.h"
 
-#include "core/Paths.h"
+#include "SqliteFile.h"
 
-#include <sqlite3.h>
+#include "core/Paths.h"
 
 namespace dayloom {
 
 namespace {
 
-// One open connection for the length of a call.
-class Connection {
-public:
-    explicit Connection(const QString &path)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("cannot open ") + path);
-        sqlite3_busy_timeout(db_, 2000);
-        exec("PRAGMA journal_mode=WAL");
-        int version = 0;
-        {
-            sqlite3_stmt *st = prepare("PRAGMA user_version");
-            if (sqlite3_step(st) == SQLITE_ROW)
-                version = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        if (version < 1) {
-            exec("BEGIN IMMEDIATE");
-            exec("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-            exec("PRAGMA user_version = 1");
-            exec("COMMIT");
-        }
-    }
-    ~Connection() { sqlite3_close(db_); }
-
-    void exec(const char *sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QString::fromUtf8(sql));
-    }
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
-            fail(QString::fromUtf8(sql));
-        return st;
-    }
-    void bind(sqlite3_stmt *st, int i, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    void run(sqlite3_stmt *st)
-    {
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            fail(QStringLiteral("write"));
-    }
-    [[noreturn]] void fail(const QString &what)
-    {
-        const QString message = QStringLiteral("app-group store: %1: %2")
-                                    .arg(what, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "no connection"));
-        throw AppGroupError(message);
-    }
-
-private:
-    sqlite3 *db_ = nullptr;
+const std::vector<const char *> kMigrations = {
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
 };
+
+// Opens the file for the length of one call and runs body on it; SQLite's
+// failures (a newer schema included) become AppGroupError.
+template <typename F>
+auto withFile(const QString &path, F &&body) -> decltype(body(std::declval<sql::Connection &>()))
+{
+    try {
+        sql::Connection db(path, kMigrations);
+        return body(db);
+    } catch (const sql::SqlError &e) {
+        throw AppGroupError(QStringLiteral("app-group store: ") + e.message());
+    }
+}
+
+void write(const QString &path, const char *statement, const QString &key, const QString *value)
+{
+    withFile(path, [&](sql::Connection &db) {
+        sql::Statement st(db.handle(), statement);
+        st.bindText(1, key);
+        if (value)
+            st.bindText(2, *value);
+        st.step();
+    });
+}
 
 } // namespace
 
@@ -77,32 +44,21 @@ QString AppGroupStore::path() const { return Paths::appGroupDir() + QLatin1Char(
 
 std::optional<QString> AppGroupStore::value(const QString &key) const
 {
-    Connection c(path());
-    sqlite3_stmt *st = c.prepare("SELECT value FROM entries WHERE key = ?1");
-    c.bind(st, 1, key);
-    std::optional<QString> result;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return result;
+    return withFile(path(), [&](sql::Connection &db) -> std::optional<QString> {
+        sql::Statement st(db.handle(), "SELECT value FROM entries WHERE key = ?1");
+        st.bindText(1, key);
+        if (st.step())
+            return st.text(0);
+        return std::nullopt;
+    });
 }
 
 void AppGroupStore::setValue(const QString &key, const QString &value)
 {
-    Connection c(path());
-    sqlite3_stmt *st = c.prepare("INSERT INTO entries(key, value) VALUES (?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    c.bind(st, 1, key);
-    c.bind(st, 2, value);
-    c.run(st);
+    write(path(), "INSERT INTO entries(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+          key, &value);
 }
 
-void AppGroupStore::remove(const QString &key)
-{
-    Connection c(path());
-    sqlite3_stmt *st = c.prepare("DELETE FROM entries WHERE key = ?1");
-    c.bind(st, 1, key);
-    c.run(st);
-}
+void AppGroupStore::remove(const QString &key) { write(path(), "DELETE FROM entries WHERE key = ?1", key, nullptr); }
 
 } // namespace dayloom

@@ -14,7 +14,8 @@ public:
 // The key/value store shared between the app and its widget: one small SQLite
 // file per group in Paths::appGroupDir() ("group.app.dayloom.sqlite"), text
 // values by key. Each call opens the file, so the app and the widget process
-// may read and write it at the same time. Failures raise AppGroupError.
+// may read and write it at the same time. Failures raise AppGroupError, also
+// for a file written by a newer Dayloom.
 class AppGroupStore {
 public:
     static constexpr const char *kDefaultGroup = "group.app.dayloom";

@@ -6,44 +6,10 @@
 #include "core/ValueJson.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace dayloom {
 
 namespace {
-
-// Finalises a prepared statement when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    explicit operator bool() const { return stmt_ != nullptr; }
-    sqlite3_stmt *get() const { return stmt_; }
-    void bindText(int index, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-    }
-    void bindBlob(int index, const QByteArray &bytes)
-    {
-        sqlite3_bind_blob(stmt_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-    }
-
-private:
-    sqlite3_stmt *stmt_ = nullptr;
-};
-
-QString columnText(sqlite3_stmt *stmt, int col)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-                             sqlite3_column_bytes(stmt, col));
-}
 
 std::unique_ptr<BoxStore> &globalStore()
 {
@@ -61,23 +27,37 @@ const char *const kMigrations[] = {
 };
 
 // An SQLite failure in the box store's words; `path` names the file for a
-// failure to open it, and a failed read while opening is the schema version.
+// failure to open it.
 BoxError boxError(const sql::SqlError &e, const QString &path)
 {
+    const QString code = e.isDataLoss()                             ? QStringLiteral("data-loss")
+                         : e.kind() == sql::SqlError::Kind::TooBig ? QStringLiteral("invalid-argument")
+                                                                   : QStringLiteral("internal");
     switch (e.kind()) {
     case sql::SqlError::Kind::Open:
-        return BoxError(QStringLiteral("cannot open box store %1: %2").arg(path, e.detail()));
+        return BoxError(QStringLiteral("cannot open box store %1: %2").arg(path, e.detail()), code);
     case sql::SqlError::Kind::Prepare:
     case sql::SqlError::Kind::Step:
     case sql::SqlError::Kind::Read:
-        return BoxError(QStringLiteral("box store reading the schema version: %1").arg(e.detail()));
+        return BoxError(QStringLiteral("box store %1: %2").arg(path, e.detail()), code);
     case sql::SqlError::Kind::Exec:
-        return BoxError(QStringLiteral("box store: %1").arg(e.message()));
+        return BoxError(QStringLiteral("box store: %1").arg(e.message()), code);
     case sql::SqlError::Kind::NewerSchema:
+    case sql::SqlError::Kind::TooBig:
     case sql::SqlError::Kind::Other:
         break;
     }
-    return BoxError(QStringLiteral("box store %1").arg(e.message()));
+    return BoxError(QStringLiteral("box store %1").arg(e.message()), code);
+}
+
+template <typename F>
+auto guarded(const QString &path, F &&body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const sql::SqlError &e) {
+        throw boxError(e, path);
+    }
 }
 
 } // namespace
@@ -143,12 +123,8 @@ BoxStore::BoxStore(const QString &path) : path_(path)
 {
     static_assert(std::size(kMigrations) == kSchemaVersion);
     const std::vector<const char *> migrations(std::begin(kMigrations), std::end(kMigrations));
-    try {
-        // Every commit reaches the disk before put() returns.
-        db_ = std::make_unique<sql::Connection>(path, migrations, sql::Connection::Sync::Full);
-    } catch (const sql::SqlError &e) {
-        throw boxError(e, path);
-    }
+    // Every commit reaches the disk before put() returns.
+    guarded(path, [&] { db_ = std::make_unique<sql::Connection>(path, migrations, sql::Connection::Sync::Full); });
 }
 
 BoxStore::~BoxStore() = default;
@@ -163,34 +139,25 @@ BoxStore &BoxStore::instance()
 
 void BoxStore::closeInstance() { globalStore().reset(); }
 
-void BoxStore::failSql(const QString &what)
-{
-    throw BoxError(QStringLiteral("box store %1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_->handle()))));
-}
-
 Box &BoxStore::openBox(const QString &name)
 {
     if (Box *open = findBox(name))
         return *open;
     std::unique_ptr<Box> box(new Box(this, name));
-    Statement stmt(db_->handle(), "SELECT key, value FROM entries WHERE box = ?1 ORDER BY rowid");
-    if (!stmt)
-        failSql(QStringLiteral("opening box \"%1\"").arg(name));
-    stmt.bindText(1, name);
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        const QString key = columnText(stmt.get(), 0);
-        const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(stmt.get(), 1)),
-                               sqlite3_column_bytes(stmt.get(), 1));
-        try {
-            box->entries_.emplace_back(key, decodeTagged(bytes));
-        } catch (const std::exception &e) {
-            throw BoxError(QStringLiteral("box \"%1\": value under \"%2\" cannot be read: %3")
-                               .arg(name, key, QString::fromUtf8(e.what())));
+    guarded(path_, [&] {
+        sql::Statement stmt(db_->handle(), "SELECT key, value FROM entries WHERE box = ?1 ORDER BY rowid");
+        stmt.bindText(1, name);
+        while (stmt.step()) {
+            const QString key = stmt.text(0);
+            try {
+                box->entries_.emplace_back(key, decodeTagged(stmt.blob(1)));
+            } catch (const std::exception &e) {
+                throw BoxError(QStringLiteral("box \"%1\": value under \"%2\" cannot be read: %3")
+                                   .arg(name, key, QString::fromUtf8(e.what())),
+                               QStringLiteral("data-loss"));
+            }
         }
-    }
-    if (rc != SQLITE_DONE)
-        failSql(QStringLiteral("reading box \"%1\"").arg(name));
+    });
     Box &ref = *box;
     boxes_.emplace(name, std::move(box));
     return ref;
@@ -215,6 +182,11 @@ Box &BoxStore::box(const QString &name)
 
 BoxStore::Batch &BoxStore::Batch::put(Box &box, const QString &key, const Value &value)
 {
+    QString why = key.isValidUtf16() ? unstorableReason(value)
+                                     : QStringLiteral("the key \"%1\" is not valid Unicode").arg(key.left(40));
+    if (!why.isEmpty())
+        throw BoxError(QStringLiteral("box \"%1\": \"%2\" cannot be stored: %3").arg(box.name_, key.left(40), why),
+                       QStringLiteral("invalid-argument"));
     ops_.push_back({Op::Kind::Put, &box, key, value, encodeTagged(value)});
     return *this;
 }
@@ -236,29 +208,24 @@ void BoxStore::Batch::commit()
     if (ops_.empty())
         return;
     sqlite3 *db = store_.db_->handle();
-    try {
+    guarded(store_.path_, [&] {
         store_.db_->transaction([&] {
-            Statement upsert(db, "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
-                                 "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
-            Statement del(db, "DELETE FROM entries WHERE box = ?1 AND key = ?2");
-            Statement clear(db, "DELETE FROM entries WHERE box = ?1");
-            if (!upsert || !del || !clear)
-                store_.failSql(QStringLiteral("preparing a write"));
+            sql::Statement upsert(db, "INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3) "
+                                      "ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
+            sql::Statement del(db, "DELETE FROM entries WHERE box = ?1 AND key = ?2");
+            sql::Statement clear(db, "DELETE FROM entries WHERE box = ?1");
             for (const Op &op : ops_) {
-                Statement &stmt = op.kind == Op::Kind::Put ? upsert : op.kind == Op::Kind::Remove ? del : clear;
-                sqlite3_reset(stmt.get());
-                stmt.bindText(1, op.box->name_);
+                sql::Statement &stmt = op.kind == Op::Kind::Put ? upsert : op.kind == Op::Kind::Remove ? del : clear;
+                sql::StatementRun run(stmt);
+                run->bindText(1, op.box->name_);
                 if (op.kind != Op::Kind::Clear)
-                    stmt.bindText(2, op.key);
+                    run->bindText(2, op.key);
                 if (op.kind == Op::Kind::Put)
-                    stmt.bindBlob(3, op.encoded);
-                if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-                    store_.failSql(QStringLiteral("writing box \"%1\"").arg(op.box->name_));
+                    run->bindBlob(3, op.encoded);
+                run->step();
             }
         });
-    } catch (const sql::SqlError &e) {
-        throw boxError(e, store_.path_);
-    }
+    });
     // The file holds the new content: bring memory in line.
     for (Op &op : ops_) {
         auto &entries = op.box->entries_;

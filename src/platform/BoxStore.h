@@ -17,10 +17,20 @@ class Connection;
 
 // A failure of the box store itself (the file cannot be opened or written, a
 // box is not open) or a stored value of another kind than the caller expects.
+// code(): "data-loss" when the file or a stored value cannot be read or the
+// file was written by a newer Dayloom (the file is left as it is),
+// "invalid-argument" for a value that cannot be stored, "internal" otherwise.
 class BoxError : public std::runtime_error {
 public:
-    explicit BoxError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit BoxError(const QString &message, QString code = QStringLiteral("internal"))
+        : std::runtime_error(message.toStdString()), code_(std::move(code))
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    const QString &code() const { return code_; }
+
+private:
+    QString code_;
 };
 
 class BoxStore;
@@ -66,7 +76,9 @@ private:
 
 // The local box store: one SQLite file holding every box. Values keep their
 // kind (text, integers, reals, flags, store timestamps, local date-times, lists,
-// maps) across restarts.
+// maps) across restarts, and text is kept exactly. A value nested deeper than
+// kMaxValueDepth, a real that is not finite or text that is not valid Unicode
+// is refused ("invalid-argument") before anything is written.
 class BoxStore {
 public:
     // Opens (creating or migrating) the file at path; raises BoxError on failure.
@@ -115,8 +127,6 @@ public:
     const QString &path() const { return path_; }
 
 private:
-    [[noreturn]] void failSql(const QString &what);
-
     QString path_;
     std::unique_ptr<sql::Connection> db_;
     std::map<QString, std::unique_ptr<Box>> boxes_;

@@ -3,11 +3,13 @@
 #include "SqliteFile.h"
 
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "core/Paths.h"
 #include "core/ValueJson.h"
 
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <cmath>
 
 namespace dayloom {
 
@@ -44,7 +46,10 @@ Value resolve(const FieldValue &f, const Value *existing)
         if (existing->isInt() && n.isInt())
             return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(existing->toInt())
                                                    + static_cast<std::uint64_t>(n.toInt())));
-        return Value(existing->toDouble() + n.toDouble());
+        const double sum = existing->toDouble() + n.toDouble();
+        if (!std::isfinite(sum))
+            invalid(QStringLiteral("the increment makes the number %1 overflow").arg(sum));
+        return Value(sum);
     }
     case FieldValue::Kind::ArrayUnion: {
         ValueList out = existing && existing->isList() ? existing->toList() : ValueList {};
@@ -155,6 +160,8 @@ void DocPath::check(const QString &segment, const QString &whole)
         invalid(QStringLiteral("path \"%1\" has an empty segment").arg(whole));
     if (segment == QLatin1String(".") || segment == QLatin1String(".."))
         invalid(QStringLiteral("path \"%1\" has a \"%2\" segment").arg(whole, segment));
+    if (!segment.isValidUtf16())
+        invalid(QStringLiteral("path \"%1\" is not valid Unicode").arg(whole.left(40).toHtmlEscaped()));
     for (const QChar c : segment) {
         if (c == QLatin1Char('/'))
             invalid(QStringLiteral("id \"%1\" contains \"/\"").arg(segment));
@@ -314,14 +321,12 @@ QString DocumentStore::newId()
 
 std::shared_ptr<ValueMap> DocumentStore::readRaw(const QString &parent, const QString &id) const
 {
-    select_->reset();
-    select_->bindText(1, parent);
-    select_->bindText(2, id);
-    if (!select_->step())
+    sql::StatementRun select(*select_);
+    select->bindText(1, parent);
+    select->bindText(2, id);
+    if (!select->step())
         return nullptr;
-    auto out = std::make_shared<ValueMap>(decodeDocument(select_->blob(0), parent + QLatin1Char('/') + id));
-    select_->reset();
-    return out;
+    return std::make_shared<ValueMap>(decodeDocument(select->blob(0), parent + QLatin1Char('/') + id));
 }
 
 DocumentSnapshot DocumentStore::get(const DocPath &doc) const
@@ -338,13 +343,17 @@ QuerySnapshot DocumentStore::getCollection(const DocPath &collection) const
     return guarded([&] {
         QuerySnapshot snap;
         snap.path = collection.toString();
-        list_->reset();
-        list_->bindText(1, snap.path);
-        while (list_->step()) {
-            const QString path = snap.path + QLatin1Char('/') + list_->text(0);
-            snap.docs.emplace_back(path, std::make_shared<const ValueMap>(decodeDocument(list_->blob(1), path)));
+        sql::StatementRun list(*list_);
+        list->bindText(1, snap.path);
+        while (list->step()) {
+            const QString path = snap.path + QLatin1Char('/') + list->text(0);
+            try {
+                snap.docs.emplace_back(path, std::make_shared<const ValueMap>(decodeDocument(list->blob(1), path)));
+            } catch (const StoreError &e) {
+                // One damaged document does not hide its neighbours.
+                Log::print(QStringLiteral("skipping a document that cannot be read: ") + e.message());
+            }
         }
-        list_->reset();
         return snap;
     });
 }
@@ -357,6 +366,8 @@ void DocumentStore::write(const DocPath &doc, Mode mode, const ValueMap &data)
 {
     if (!doc.isDocument())
         invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    if (const QString why = unstorableReason(data); !why.isEmpty())
+        invalid(QStringLiteral("%1 cannot be written: %2").arg(doc.toString(), why));
     const QString parent = doc.parentPath();
     const QString id = doc.id();
     std::shared_ptr<ValueMap> result;
@@ -374,11 +385,11 @@ void DocumentStore::write(const DocPath &doc, Mode mode, const ValueMap &data)
                 }
             }
             fold(*result, data, mode != Mode::Update, mode != Mode::Set);
-            upsert_->reset();
-            upsert_->bindText(1, parent);
-            upsert_->bindText(2, id);
-            upsert_->bindBlob(3, encodeTagged(Value(*result)));
-            upsert_->step();
+            sql::StatementRun upsert(*upsert_);
+            upsert->bindText(1, parent);
+            upsert->bindText(2, id);
+            upsert->bindBlob(3, encodeTagged(Value(*result)));
+            upsert->step();
         });
     });
     record(parent, id, std::move(result));
@@ -390,10 +401,10 @@ void DocumentStore::remove(const DocPath &doc)
         invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
     guarded([&] {
         db_->transaction([&] {
-            delete_->reset();
-            delete_->bindText(1, doc.parentPath());
-            delete_->bindText(2, doc.id());
-            delete_->step();
+            sql::StatementRun remove(*delete_);
+            remove->bindText(1, doc.parentPath());
+            remove->bindText(2, doc.id());
+            remove->step();
         });
     });
     record(doc.parentPath(), doc.id(), nullptr);
@@ -417,10 +428,10 @@ void DocumentStore::removeTree(const DocPath &doc)
             drop.bindText(1, prefix);
             drop.bindText(2, doc.toString() + QLatin1Char('0'));
             drop.step();
-            delete_->reset();
-            delete_->bindText(1, doc.parentPath());
-            delete_->bindText(2, doc.id());
-            delete_->step();
+            sql::StatementRun remove(*delete_);
+            remove->bindText(1, doc.parentPath());
+            remove->bindText(2, doc.id());
+            remove->step();
         });
     });
     for (auto &[parent, id] : removed)

@@ -20,7 +20,8 @@ class Statement;
 
 // A refusal or failure of the document store, with the store's error code:
 // "invalid-argument" (a bad path or value), "not-found" (update of a missing
-// document), "data-loss" (a stored document cannot be read), "internal".
+// document), "data-loss" (a stored document or the file cannot be read, or
+// the file was written by a newer Dayloom; it is left as it is), "internal".
 class StoreError : public std::runtime_error {
 public:
     StoreError(QString code, const QString &message);
@@ -34,8 +35,9 @@ private:
 
 // A checked path: collection/doc/collection/doc… An odd number of segments
 // names a collection, an even number a document. Every segment is one id: not
-// empty, no "/", not "." or "..", no control characters. Building a path from
-// outside input therefore never reaches another place in the tree.
+// empty, valid Unicode (no lone surrogate), no "/", not "." or "..", no
+// control characters. Building a path from outside input therefore never
+// reaches another place in the tree.
 class DocPath {
 public:
     // Splits text on "/"; raises StoreError "invalid-argument".
@@ -115,6 +117,10 @@ private:
 // needed; update replaces the given top-level keys and fails with "not-found"
 // when the document is missing. Values may be store transforms (increment,
 // array union, delete, server time); local date-times are stored as timestamps.
+// Text is kept exactly. A value nested deeper than kMaxValueDepth, a real that
+// is not finite and text that is not valid Unicode are refused with
+// "invalid-argument", as is a document larger than SQLite stores. A collection
+// read leaves out a document that cannot be read, with a log line.
 class DocumentStore : public QObject {
     Q_OBJECT
 public:

@@ -112,11 +112,13 @@ OrderedJson optionalText(const std::optional<QString> &t)
     return t ? OrderedJson(t->toStdString()) : OrderedJson(nullptr);
 }
 
+QString readText(const OrderedJson &j) { return fromUtf8Exact(j.get<std::string>()); }
+
 std::optional<QString> readOptionalText(const OrderedJson &j)
 {
     if (j.is_null())
         return std::nullopt;
-    return QString::fromStdString(j.get<std::string>());
+    return readText(j);
 }
 
 QByteArray encodeContent(const NotificationContent &c)
@@ -140,7 +142,7 @@ NotificationContent decodeContent(const QByteArray &text)
     const OrderedJson j = OrderedJson::parse(text.toStdString());
     NotificationContent c;
     c.id = j.at("id").get<std::int64_t>();
-    c.channelKey = QString::fromStdString(j.at("channelKey").get<std::string>());
+    c.channelKey = readText(j.at("channelKey"));
     c.title = readOptionalText(j.at("title"));
     c.body = readOptionalText(j.at("body"));
     const Value payload = fromTaggedJson(j.at("payload"));
@@ -190,7 +192,7 @@ NotificationSchedule decodeSchedule(const QByteArray &text)
     s.hour = j.at("hour").get<int>();
     s.minute = j.at("minute").get<int>();
     s.second = j.at("second").get<int>();
-    s.timeZone = QString::fromStdString(j.at("timeZone").get<std::string>());
+    s.timeZone = readText(j.at("timeZone"));
     s.at = LocalDateTime::fromMicros(j.at("at").get<std::int64_t>());
     s.intervalSeconds = j.at("interval").get<std::int64_t>();
     s.repeats = j.at("repeats").get<bool>();
@@ -264,10 +266,12 @@ void NotificationCenter::open()
     } catch (const NotificationError &e) {
         Log::print(QStringLiteral("notification schedule unreadable, starting with an empty one: ") + e.message());
         db_.reset();
-        const QString aside = path_ + QStringLiteral(".unreadable");
-        QFile::remove(aside);
+        // Every file set aside is kept: the first as .unreadable, later ones numbered.
+        QString aside = path_ + QStringLiteral(".unreadable");
+        for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
+            aside = path_ + QStringLiteral(".unreadable.%1").arg(n);
         QFile::rename(path_, aside);
-        QFile::remove(path_ + QStringLiteral("-wal"));
+        QFile::rename(path_ + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
         QFile::remove(path_ + QStringLiteral("-shm"));
         try {
             openFresh();
@@ -458,13 +462,16 @@ std::optional<LocalDateTime> NotificationCenter::nextFireTime()
     return LocalDateTime::fromMicros(q.integer(0));
 }
 
-void NotificationCenter::advance(const std::vector<ScheduledNotification> &fired, const LocalDateTime &now)
+std::vector<ScheduledNotification> NotificationCenter::takeDue(const char *where, std::int64_t bound,
+                                                              const LocalDateTime &now)
 {
-    if (fired.empty())
-        return;
+    // Selected and moved on under one write lock: another process on the same
+    // schedule finds them already moved on and does not show them again.
+    std::vector<ScheduledNotification> due;
     try {
         db_->transaction([&] {
-            for (const auto &n : fired) {
+            due = select(where, bound);
+            for (const auto &n : due) {
                 std::optional<LocalDateTime> next;
                 if (n.schedule.repeats)
                     next = nextFireAfter(n.schedule, now, n.postedAt);
@@ -477,23 +484,22 @@ void NotificationCenter::advance(const std::vector<ScheduledNotification> &fired
     } catch (const sql::SqlError &e) {
         throw NotificationError(QStringLiteral("notification schedule: %1").arg(e.message()));
     }
+    return due;
 }
 
 void NotificationCenter::skipMissed()
 {
     const LocalDateTime now = Clock::now();
-    const auto missed = select("WHERE next_fire < ?1 ORDER BY next_fire, id", now.micros() - kLateGraceMicros);
+    const auto missed = takeDue("WHERE next_fire < ?1 ORDER BY next_fire, id", now.micros() - kLateGraceMicros, now);
     if (missed.empty())
         return;
-    advance(missed, now);
     Log::print(QStringLiteral("%1 notifications fell due while Dayloom was not running").arg(missed.size()));
 }
 
 int NotificationCenter::deliverDue()
 {
     const LocalDateTime now = Clock::now();
-    const auto due = select("WHERE next_fire <= ?1 ORDER BY next_fire, id", now.micros());
-    advance(due, now);
+    const auto due = takeDue("WHERE next_fire <= ?1 ORDER BY next_fire, id", now.micros(), now);
     int shown = 0;
     if (isAllowed()) {
         for (const auto &n : due) {

@@ -141,7 +141,8 @@ public:
     static constexpr std::int64_t kLateGraceMicros = 60 * kMicrosPerSecond;
 
     // Opens (creating or migrating) the schedule file. A file that cannot be
-    // read is reported once, moved aside and replaced by an empty schedule.
+    // read is reported once, moved aside (every such file is kept, numbered)
+    // and replaced by an empty schedule.
     explicit NotificationCenter(const QString &path, std::unique_ptr<NotificationPresenter> presenter = nullptr);
     ~NotificationCenter() override;
 
@@ -217,8 +218,9 @@ private:
     void openFresh();
     void exec(const char *sql);
     void skipMissed();
-    // Moves fired notifications on to their next time, or removes them.
-    void advance(const std::vector<ScheduledNotification> &fired, const LocalDateTime &now);
+    // The notifications `where` selects, each moved on to its next time or
+    // removed, in one transaction.
+    std::vector<ScheduledNotification> takeDue(const char *where, std::int64_t bound, const LocalDateTime &now);
     void armTimer();
     void onActivated(const ReceivedAction &action);
     std::vector<ScheduledNotification> select(const char *sql, std::int64_t bound);

@@ -1,8 +1,21 @@
 #include "SqliteFile.h"
 
+#include "core/Paths.h"
+#include "core/ValueJson.h"
+
 #include <sqlite3.h>
 
 namespace dayloom::sql {
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyRetryMs = 5;
+} // namespace
+
+bool SqlError::isDataLoss() const
+{
+    return kind_ == Kind::NewerSchema || code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB;
+}
 
 Statement::Statement(sqlite3 *db, const char *sql) : db_(db)
 {
@@ -10,7 +23,8 @@ Statement::Statement(sqlite3 *db, const char *sql) : db_(db)
         const QString error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw SqlError(SqlError::Kind::Prepare, QStringLiteral("cannot prepare statement: %1").arg(error), error);
+        throw SqlError(SqlError::Kind::Prepare, QStringLiteral("cannot prepare statement: %1").arg(error), error, 0, 0,
+                       sqlite3_errcode(db) & 0xff);
     }
 }
 
@@ -22,19 +36,37 @@ void Statement::reset()
     sqlite3_clear_bindings(stmt_);
 }
 
+void Statement::checkBind(int rc, qsizetype size)
+{
+    if (rc == SQLITE_OK)
+        return;
+    if (rc == SQLITE_TOOBIG)
+        throw SqlError(SqlError::Kind::TooBig,
+                       QStringLiteral("a value of %1 bytes is larger than the %2 bytes SQLite stores")
+                           .arg(size)
+                           .arg(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)),
+                       {}, 0, 0, rc);
+    const QString error = QString::fromUtf8(sqlite3_errstr(rc));
+    throw SqlError(SqlError::Kind::Other, QStringLiteral("cannot bind a value: %1").arg(error), error, 0, 0, rc);
+}
+
 void Statement::bindText(int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    checkBind(sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8),
+              utf8.size());
 }
 
 void Statement::bindBlob(int index, const QByteArray &bytes)
 {
-    sqlite3_bind_blob(stmt_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+    checkBind(sqlite3_bind_blob64(stmt_, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                  SQLITE_TRANSIENT),
+              bytes.size());
 }
 
-void Statement::bindInt(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-void Statement::bindNull(int index) { sqlite3_bind_null(stmt_, index); }
+void Statement::bindInt(int index, std::int64_t value) { checkBind(sqlite3_bind_int64(stmt_, index, value), 8); }
+void Statement::bindNull(int index) { checkBind(sqlite3_bind_null(stmt_, index), 0); }
 
 bool Statement::step()
 {
@@ -44,13 +76,13 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     const QString error = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw SqlError(SqlError::Kind::Step, error, error);
+    throw SqlError(SqlError::Kind::Step, error, error, 0, 0, rc & 0xff);
 }
 
 QString Statement::text(int col) const
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col)),
-                             sqlite3_column_bytes(stmt_, col));
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col));
+    return fromUtf8Exact(QByteArrayView(bytes, sqlite3_column_bytes(stmt_, col)));
 }
 
 QByteArray Statement::blob(int col) const
@@ -63,16 +95,34 @@ bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) =
 
 Connection::Connection(const QString &path, const std::vector<const char *> &migrations, Sync sync) : path_(path)
 {
+    // SQLite gives new -wal and -shm files the main file's permissions.
+    if (path != QLatin1String(":memory:")) {
+        Paths::ensurePrivateFile(path);
+        for (const char *companion : {"-wal", "-shm"})
+            Paths::makePrivate(path + QLatin1String(companion));
+    }
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
         const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw SqlError(SqlError::Kind::Open, QStringLiteral("cannot open %1: %2").arg(path, error), error);
+        throw SqlError(SqlError::Kind::Open, QStringLiteral("cannot open %1: %2").arg(path, error), error, 0, 0, code);
     }
     try {
-        sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode=WAL");
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // Switching a new file to WAL does not wait for a second process doing
+        // the same: retry for as long as the busy timeout.
+        for (int waited = 0;; waited += kBusyRetryMs) {
+            try {
+                exec("PRAGMA journal_mode=WAL");
+                break;
+            } catch (const SqlError &e) {
+                if (e.code() != SQLITE_BUSY || waited >= kBusyTimeoutMs)
+                    throw;
+                sqlite3_sleep(kBusyRetryMs);
+            }
+        }
         exec(sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         migrate(migrations);
     } catch (...) {
@@ -87,17 +137,18 @@ Connection::~Connection() { sqlite3_close(db_); }
 void Connection::fail(const QString &what) const
 {
     const QString error = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw SqlError(SqlError::Kind::Read, QStringLiteral("%1 (%2): %3").arg(what, path_, error), error);
+    throw SqlError(SqlError::Kind::Read, QStringLiteral("%1 (%2): %3").arg(what, path_, error), error, 0, 0,
+                   sqlite3_errcode(db_) & 0xff);
 }
 
 void Connection::exec(const char *sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
         throw SqlError(SqlError::Kind::Exec, QStringLiteral("%1 (%2)").arg(message, QString::fromUtf8(sql).left(60)),
-                       message);
+                       message, 0, 0, rc & 0xff);
     }
 }
 
@@ -115,22 +166,27 @@ void Connection::transaction(const std::function<void()> &body)
 
 void Connection::migrate(const std::vector<const char *> &migrations)
 {
-    int version = 0;
-    {
-        Statement stmt(db_, "PRAGMA user_version");
-        if (!stmt.step())
-            fail(QStringLiteral("reading the schema version"));
-        version = static_cast<int>(stmt.integer(0));
-    }
     const int known = static_cast<int>(migrations.size());
-    if (version > known)
-        throw SqlError(SqlError::Kind::NewerSchema,
-                       QStringLiteral("%1 has schema version %2, newer than %3").arg(path_).arg(version).arg(known), {},
-                       version, known);
-    for (int v = version; v < known; ++v) {
+    // One step per transaction; each reads the version under the write lock,
+    // so a second process waits and then sees what the first one did.
+    for (bool current = false; !current;) {
         transaction([&] {
-            exec(migrations[v]);
-            exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1).toUtf8().constData());
+            int version = 0;
+            {
+                Statement stmt(db_, "PRAGMA user_version");
+                if (!stmt.step())
+                    fail(QStringLiteral("reading the schema version"));
+                version = static_cast<int>(stmt.integer(0));
+            }
+            if (version > known)
+                throw SqlError(SqlError::Kind::NewerSchema,
+                               QStringLiteral("%1 has schema version %2, newer than %3").arg(path_).arg(version).arg(known),
+                               {}, version, known);
+            current = version == known;
+            if (current)
+                return;
+            exec(migrations[version]);
+            exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1).toUtf8().constData());
         });
     }
 }

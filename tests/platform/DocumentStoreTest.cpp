@@ -3,10 +3,11 @@
 
 #include "platform/DocumentStore.h"
 
+#include "core/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 namespace dayloom {
 namespace {
@@ -33,6 +34,22 @@ class DocumentStoreTest : public AppTest {
 protected:
     QString file() const { return QDir(dataDir()).filePath("documents.sqlite"); }
     DocPath doc(const char *path) const { return DocPath::parse(QString::fromUtf8(path)); }
+    // Replaces a stored document's bytes behind the store's back.
+    void overwrite(const char *parent, const char *id, const QByteArray &bytes) const
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt *stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE documents SET data = ?3 WHERE parent = ?1 AND id = ?2", -1, &stmt, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(stmt, 1, parent, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, id, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt, 3, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
 };
 
 TEST_F(DocumentStoreTest, ValuesKeepTheirKindAndKeyOrder)
@@ -271,32 +288,22 @@ TEST_F(DocumentStoreTest, CollectionListenersFollowAddsChangesAndDeletes)
     EXPECT_EQ(seen.back(), (QStringList {"a=3", "c=6"}));
 }
 
-// Runs body in a child process and answers its exit status.
-int inChild(const std::function<int()> &body)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    int status = -1;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(DocumentStoreTest, AnotherProcessSeesCommittedWrites)
 {
     DocumentStore store(file());
     store.set(doc("users/u"), {{"n", 1}});
     store.merge(doc("users/u"), {{"m", 2}});
     const QString path = file();
-    EXPECT_EQ(inChild([path] {
-                  DocumentStore other(path);
-                  const ValueMap got = other.get(DocPath::parse("users/u")).data();
-                  if (!(Value(got) == Value(ValueMap {{"n", 1}, {"m", 2}})))
-                      return 1;
-                  other.set(DocPath::parse("users/u/routines/r"), {{"from", "child"}});
-                  return 0;
-              }),
-              0);
+    EXPECT_EQ(test::runTogether(1,
+                                [path](int) {
+                                    DocumentStore other(path);
+                                    const ValueMap got = other.get(DocPath::parse("users/u")).data();
+                                    if (!(Value(got) == Value(ValueMap {{"n", 1}, {"m", 2}})))
+                                        return 1;
+                                    other.set(DocPath::parse("users/u/routines/r"), {{"from", "child"}});
+                                    return 0;
+                                }),
+              std::vector<int> {0});
     // Read through the connection that was open all along.
     EXPECT_EQ(store.get(doc("users/u/routines/r")).data().value("from").toString(), QStringLiteral("child"));
 }
@@ -331,6 +338,58 @@ TEST_F(DocumentStoreTest, WriterKilledMidWriteLeavesAWholeDocument)
     EXPECT_GE(count, kReadyAfter);
     for (int k = 0; k < 20; ++k)
         EXPECT_EQ(got.value(QStringLiteral("k%1").arg(k)).toList().at(0).toInt(), count) << k;
+}
+
+// A document that cannot be decoded answers "data-loss" on its own, leaves
+// its collection readable (with a log line) and the connection usable: later
+// reads see other writers' commits and later writes go through.
+TEST_F(DocumentStoreTest, ADamagedDocumentSpoilsNeitherItsCollectionNorTheConnection)
+{
+    const QByteArray deep = QByteArray("{\"a\":") + QByteArray(10000, '[') + QByteArray(10000, ']') + "}";
+    for (const QByteArray &damage : {QByteArray("{{{ not json"), QByteArray("[1, 2]"), deep}) {
+        SCOPED_TRACE(damage.left(20).toStdString());
+        QFile::remove(file());
+        DocumentStore store(file());
+        for (const char *id : {"a", "b", "c"})
+            store.set(doc("users/u/routines").child(QString::fromLatin1(id)), {{"n", 1}});
+        overwrite("users/u/routines", "b", damage);
+
+        EXPECT_EQ(storeError([&] { store.get(doc("users/u/routines/b")); }), QStringLiteral("data-loss"));
+        Log::Capture log;
+        const QuerySnapshot snap = store.getCollection(DocPath::parse("users/u/routines"));
+        ASSERT_EQ(snap.docs.size(), 2u);
+        EXPECT_EQ(snap.docs[0].id(), QStringLiteral("a"));
+        EXPECT_EQ(snap.docs[1].id(), QStringLiteral("c"));
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines().front().contains(QStringLiteral("users/u/routines/b"))) << log.lines().front().toStdString();
+
+        DocumentStore other(file());
+        other.set(doc("users/u/routines/d"), {{"n", 2}});
+        EXPECT_EQ(store.get(doc("users/u/routines/d")).data().value("n").toInt(), 2);
+        store.set(doc("users/u/routines/b"), {{"n", 3}});
+        EXPECT_EQ(other.get(doc("users/u/routines/b")).data().value("n").toInt(), 3);
+    }
+}
+
+// Text, ids and keys come back exactly as written, a leading U+FEFF included.
+TEST_F(DocumentStoreTest, TextAndIdsSurviveExactly)
+{
+    const QString bom = QChar(0xFEFF) + QStringLiteral("hello");
+    {
+        DocumentStore store(file());
+        store.set(doc("users/u/routines/hello"), {{"text", "plain"}});
+        store.set(DocPath::of({"users", "u", "routines", bom}), {{"text", bom}, {bom, 1}});
+    }
+    DocumentStore store(file());
+    EXPECT_EQ(store.get(doc("users/u/routines/hello")).data().value("text").toString(), QStringLiteral("plain"));
+    const ValueMap got = store.get(DocPath::of({"users", "u", "routines", bom})).data();
+    EXPECT_EQ(got.value("text").toString(), bom);
+    EXPECT_EQ(got.keys(), (QStringList {"text", bom}));
+    const QuerySnapshot snap = store.getCollection(DocPath::parse("users/u/routines"));
+    QStringList ids;
+    for (const DocumentSnapshot &d : snap.docs)
+        ids << d.id();
+    EXPECT_EQ(ids, (QStringList {"hello", bom}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
@@ -387,6 +388,54 @@ TEST_F(NotificationCenterTest, AnUnreadableFileIsReportedOnceAndReplaced)
         center.reset();
     }
     EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".unreadable")));
+}
+
+// Every unreadable file set aside is kept, numbered after the first, each
+// with its own content.
+TEST_F(NotificationCenterTest, EverySetAsideFileIsKept)
+{
+    center.reset();
+    const QStringList junk {"first junk ", "second junk ", "third junk "};
+    for (const QString &text : junk) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8().repeated(200));
+        file.close();
+        open();
+        center.reset();
+    }
+    const QStringList asides {path() + ".unreadable", path() + ".unreadable.2", path() + ".unreadable.3"};
+    for (int i = 0; i < junk.size(); ++i) {
+        QFile file(asides[i]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << asides[i].toStdString();
+        EXPECT_TRUE(file.readAll().startsWith(junk[i].toUtf8())) << asides[i].toStdString();
+    }
+}
+
+// Two processes on one schedule deliver together: each due notification is
+// shown by exactly one of them.
+TEST_F(NotificationCenterTest, TwoProcessesShowEachDueNotificationOnce)
+{
+    constexpr int kDue = 6;
+    constexpr int kTrials = 8;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        setNow(2024, 3, 10, 9, 0, 0);
+        open();
+        for (int id = 1; id <= kDue; ++id)
+            ASSERT_TRUE(center->post(content(id, "a"), NotificationSchedule::oneShot(LocalDateTime::fromFields(2024, 3, 10, 9, 0, 10))));
+        center.reset();
+        setNow(2024, 3, 10, 9, 0, 20);
+        const std::vector<int> shown = test::runTogether(2, [&](int) {
+            NotificationCenter other(path(), std::make_unique<RecordingPresenter>());
+            other.registerChannel(channelNamed("a"));
+            return other.deliverDue();
+        });
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_GE(shown[0], 0);
+        EXPECT_GE(shown[1], 0);
+        EXPECT_EQ(shown[0] + shown[1], kDue);
+    }
 }
 
 // Missed while not running: a repeating notification moves on, a single one
