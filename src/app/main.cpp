@@ -2,13 +2,24 @@
 #include "app/AppSetup.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
+#include "core/Paths.h"
+#include "platform/DataFolderLock.h"
 #include "reminders/NotificationService.h"
 
 #include <QGuiApplication>
-
+#include <optional>
 
 int main(int argc, char **argv)
 {
+    // One Dayloom per data folder, held until the process ends; a second one
+    // says why in one line and stops before it opens anything.
+    std::optional<dayloom::DataFolderLock> folderLock;
+    try {
+        folderLock.emplace(dayloom::Paths::dataDir());
+    } catch (const dayloom::DataFolderLockError &e) {
+        dayloom::Log::print(QString::fromUtf8(e.what()));
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     dayloom::AppSetup::initialiseProcess(app);
     try {
