@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Await.h"
 #include "support/TestSupport.h"
 
 #include "support/RecordingPresenter.h"
@@ -19,27 +20,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace dayloom::test {
-
-template <typename T>
-QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> *result, std::exception_ptr *error, bool *done)
-{
-    try {
-        *result = co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-
-inline QCoro::Task<void> settleVoid(QCoro::Task<void> task, std::exception_ptr *error, bool *done)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
 
 // A fresh document store, account service and notification center (with a
 // recording presenter) in the test's data folder; no widget feed installed.
@@ -79,25 +59,7 @@ protected:
     template <typename T>
     static T run(QCoro::Task<T> &&task)
     {
-        std::optional<T> result;
-        std::exception_ptr error;
-        bool done = false;
-        settle(std::move(task), &result, &error, &done);
-        while (!done)
-            QCoreApplication::processEvents();
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
-    static void run(QCoro::Task<void> &&task)
-    {
-        std::exception_ptr error;
-        bool done = false;
-        settleVoid(std::move(task), &error, &done);
-        while (!done)
-            QCoreApplication::processEvents();
-        if (error)
-            std::rethrow_exception(error);
+        return test::await(std::move(task));
     }
 
     // A routine with named steps (ids "s0", "s1", …) and the given weekdays.

@@ -4,36 +4,18 @@
 #include "reminders/NotificationService.h"
 
 #include "core/Log.h"
+#include "support/Await.h"
 #include "support/RecordingPresenter.h"
 #include "support/TestSupport.h"
 
-#include <qcoro/qcorotask.h>
 
 namespace dayloom::test {
-
-// The error a task ends with, or null. (QCoro::waitFor never returns for a
-// task that throws, so tests wait for this wrapper instead.)
-struct Outcome {
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<Outcome> caught(QCoro::Task<T> task)
-{
-    Outcome outcome;
-    try {
-        co_await task;
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
 
 // Whether the task ends with an error of type E.
 template <typename E, typename T>
 bool failsWith(QCoro::Task<T> task)
 {
-    const std::exception_ptr error = QCoro::waitFor(caught(std::move(task))).error;
+    const std::exception_ptr error = errorOf(std::move(task));
     if (!error)
         return false;
     try {

@@ -59,7 +59,7 @@ TEST_F(ReminderTest, WeeklyRemindersAndPrereminders)
         Singleton::instance().showPrereminder = tc.prereminderFlag;
         Routine r = routine(3, {"Monday", "Thursday"}, std::pair {7, 30});
         Log::Capture log;
-        QCoro::waitFor(NotificationService::createWeeklyNotification(r, tc.routineAlarm));
+        test::await(NotificationService::createWeeklyNotification(r, tc.routineAlarm));
 
         EXPECT_EQ(log.lines().mid(0, 2),
                   (QStringList {"permissions == [Alert, Sound, Badge, Vibration, Light]",
@@ -117,7 +117,7 @@ TEST_F(ReminderTest, PrereminderOfAnEarlyStartFallsOnTheDayBefore)
     for (const auto &tc : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2:%3").arg(tc.weekday).arg(tc.hour).arg(tc.minute).toStdString());
         center().cancelAll();
-        QCoro::waitFor(NotificationService::createWeeklyNotification(
+        test::await(NotificationService::createWeeklyNotification(
             routine(2, {QString::fromLatin1(tc.weekday)}, std::pair {tc.hour, tc.minute}), false));
         const std::int64_t id = NotificationService::reminderId(2, NotificationService::weekdayToInt(tc.weekday));
         const auto pre = center().find(NotificationService::preReminderId(id));
@@ -143,7 +143,7 @@ TEST_F(ReminderTest, PrereminderIsAQuarterHourBeforeTheWallClockTime)
         center().cancelAll();
         Routine r = routine(4, {QStringLiteral("Tuesday")}, std::nullopt);
         r.startTime = Timestamp::fromLocal(LocalDateTime::fromFields(2024, tc.month, tc.day, tc.hour, tc.minute));
-        QCoro::waitFor(NotificationService::createWeeklyNotification(r, false));
+        test::await(NotificationService::createWeeklyNotification(r, false));
         const std::int64_t id = NotificationService::reminderId(4, 2);
         const auto pre = center().find(NotificationService::preReminderId(id));
         ASSERT_TRUE(pre.has_value());
@@ -162,15 +162,15 @@ TEST_F(ReminderTest, VacationOrNoStartTimeCancelsTheListedWeekdays)
     for (const bool vacation : {true, false}) {
         SCOPED_TRACE(vacation ? "vacation" : "no start time");
         center().cancelAll();
-        QCoro::waitFor(NotificationService::createWeeklyNotification(
+        test::await(NotificationService::createWeeklyNotification(
             routine(3, {"Monday", "Thursday", "Friday"}, std::pair {7, 30}), false));
-        QCoro::waitFor(NotificationService::createWeeklyNotification(routine(4, {"Monday"}, std::pair {9, 0}), false));
+        test::await(NotificationService::createWeeklyNotification(routine(4, {"Monday"}, std::pair {9, 0}), false));
         Routine off = routine(3, {"Monday", "Thursday"}, std::pair {7, 30});
         off.isVacation = vacation;
         if (!vacation)
             off.startTime.reset();
         Log::Capture log;
-        QCoro::waitFor(NotificationService::createWeeklyNotification(off, true));
+        test::await(NotificationService::createWeeklyNotification(off, true));
         EXPECT_EQ(log.lines(), (QStringList {"permissions == [Alert, Sound, Badge, Vibration, Light]",
                                              "notificationID == 3}", "no reminder scheduled"}));
         EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {35, 41, 35777777, 41777777}));
@@ -179,14 +179,14 @@ TEST_F(ReminderTest, VacationOrNoStartTimeCancelsTheListedWeekdays)
 
 TEST_F(ReminderTest, WithoutPermissionNothingIsScheduledOrCancelled)
 {
-    QCoro::waitFor(NotificationService::createWeeklyNotification(routine(3, {"Monday"}, std::pair {7, 30}), false));
+    test::await(NotificationService::createWeeklyNotification(routine(3, {"Monday"}, std::pair {7, 30}), false));
     Settings::set(QStringLiteral("notificationPermission"), QStringLiteral("denied"));
     Routine changed = routine(3, {"Monday", "Tuesday"}, std::pair {8, 0});
     Routine onVacation = routine(3, {"Monday"}, std::pair {7, 30});
     onVacation.isVacation = true;
     for (const Routine &r : {changed, onVacation}) {
         Log::Capture log;
-        QCoro::waitFor(NotificationService::createWeeklyNotification(r, false));
+        test::await(NotificationService::createWeeklyNotification(r, false));
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('|').toStdString();
         ASSERT_EQ(scheduledIds(), std::vector<std::int64_t> {31});
         EXPECT_EQ(center().find(31)->schedule.hour, 7);
@@ -196,20 +196,20 @@ TEST_F(ReminderTest, WithoutPermissionNothingIsScheduledOrCancelled)
 // A weekday outside the table ends that routine's scheduling; the sync goes on.
 TEST_F(ReminderTest, BadWeekdayAbortsOnlyThatRoutine)
 {
-    QCoro::waitFor(NotificationService::createWeeklyNotification(routine(9, {"Saturday"}, std::pair {6, 0}), false));
+    test::await(NotificationService::createWeeklyNotification(routine(9, {"Saturday"}, std::pair {6, 0}), false));
     ASSERT_TRUE(center().post(bare(1, QString::fromLatin1(NotificationService::kTimerChannel)),
                               NotificationSchedule::interval(60, QStringLiteral("Europe/Berlin"))));
     const std::vector<Routine> routines {routine(3, {"Monday", "Funday", "Friday"}, std::pair {7, 30}),
                                          routine(4, {"Tuesday"}, std::pair {8, 0})};
     Log::Capture log;
-    QCoro::waitFor(NotificationService::syncNotifs(routines, false));
+    test::await(NotificationService::syncNotifs(routines, false));
     EXPECT_EQ(log.lines().count(QStringLiteral("error scheduling weekly notif")), 1);
     // The old routine 9 reminder went with the channel; the timer notification stayed.
     EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {1, 31, 42}));
 
     Routine away = routine(3, {"Funday"}, std::nullopt);
     log.clear();
-    QCoro::waitFor(NotificationService::createWeeklyNotification(away, false));
+    test::await(NotificationService::createWeeklyNotification(away, false));
     EXPECT_TRUE(log.contains(QStringLiteral("error scheduling weekly notif")));
     EXPECT_FALSE(log.contains(QStringLiteral("no reminder scheduled")));
 }
@@ -220,7 +220,7 @@ TEST_F(ReminderTest, AFailingPrereminderDoesNotStopTheNextWeekday)
     // Reminder ids still fit in 64 bits; with "777777" appended they do not.
     const std::int64_t huge = 100'000'000'000'000;
     Log::Capture log;
-    QCoro::waitFor(NotificationService::createWeeklyNotification(routine(huge, {"Monday", "Tuesday"}, std::pair {7, 0}), false));
+    test::await(NotificationService::createWeeklyNotification(routine(huge, {"Monday", "Tuesday"}, std::pair {7, 0}), false));
     EXPECT_EQ(log.lines().count(QStringLiteral("prereminder error")), 2);
     EXPECT_FALSE(log.contains(QStringLiteral("error scheduling weekly notif")));
     EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {huge * 10 + 1, huge * 10 + 2}));
@@ -252,13 +252,13 @@ TEST(PrereminderText, FirstMatchingRule)
 
 TEST_F(ReminderTest, LogNotifsListsEveryScheduledNotificationWithItsSchedule)
 {
-    QCoro::waitFor(NotificationService::createWeeklyNotification(routine(3, {"Monday"}, std::pair {7, 30}), false));
+    test::await(NotificationService::createWeeklyNotification(routine(3, {"Monday"}, std::pair {7, 30}), false));
     NotificationContent timer = bare(1, QString::fromLatin1(NotificationService::kTimerChannel));
     timer.title = QStringLiteral("Next Step: Read");
     timer.body = QStringLiteral("soon");
     ASSERT_TRUE(center().post(timer, NotificationSchedule::interval(600, QStringLiteral("Europe/Berlin"))));
     Log::Capture log;
-    QCoro::waitFor(Utils::logNotifs());
+    test::await(Utils::logNotifs());
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines()[0],
               QStringLiteral("notifs == Next Step: Read - soon - {timeZone: Europe/Berlin, interval: 600, repeats: false, "
@@ -272,14 +272,14 @@ TEST_F(ReminderTest, PushServiceIsInitialisedWithTheConfiguredId)
     PushClient::reset();
     const QString id = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
     Settings::set(QStringLiteral("pushServiceAppId"), id);
-    QCoro::waitFor(NotificationService::setupOneSignal());
+    test::await(NotificationService::setupOneSignal());
     EXPECT_EQ(PushClient::appId(), id);
 
     PushClient::reset();
     for (const char *bad : {"", "not-a-uuid", "1b4e28ba2fa111d2883f0016d3cca427"}) {
         Settings::set(QStringLiteral("pushServiceAppId"), QString::fromLatin1(bad));
         Log::Capture log;
-        QCoro::waitFor(NotificationService::setupOneSignal());
+        test::await(NotificationService::setupOneSignal());
         EXPECT_TRUE(log.containsPrefix(QStringLiteral("push service not initialised: "))) << bad;
         EXPECT_FALSE(PushClient::appId().has_value());
     }
@@ -292,7 +292,7 @@ TEST_F(ReminderTest, TappedReminderReachesTheHandlerAndSelectsItsRoutine)
     setNow(2024, 3, 20, 12); // a Wednesday
     const std::vector<Routine> routines {routine(11, {"Monday"}, std::pair {6, 0}),
                                          routine(12, {"Friday"}, std::pair {7, 30}, QStringLiteral("Evening"))};
-    QCoro::waitFor(NotificationService::syncNotifs(routines, false));
+    test::await(NotificationService::syncNotifs(routines, false));
     std::vector<ReceivedAction> taps;
     center().setActionHandler([&](const ReceivedAction &a) { taps.push_back(a); });
 

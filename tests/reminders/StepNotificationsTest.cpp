@@ -47,7 +47,7 @@ TEST_P(StepNotificationTest, PostsTheStepEndAndThreeOverdueReminders)
 {
     const StepCase &tc = GetParam();
     Log::Capture log;
-    EXPECT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(tc.index, false, QStringLiteral("Morning"),
+    EXPECT_TRUE(test::await(NotificationService::createNextStepNotification(tc.index, false, QStringLiteral("Morning"),
                                                                                tc.steps, tc.taskAlarm, tc.seconds, {})));
     EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {1, 2, 3, 4}));
     const auto end = center().find(1);
@@ -125,11 +125,11 @@ TEST_F(ReminderTest, NothingIsPostedForPausedOutOfRangeOrUntimedSteps)
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
-        ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(
+        ASSERT_TRUE(test::await(NotificationService::createNextStepNotification(
             0, false, QStringLiteral("Morning"), stepsOf({{"Old", 10}}), false, 0, {})));
         ASSERT_TRUE(CallbackScheduler::pendingDelay().has_value());
         Log::Capture log;
-        EXPECT_FALSE(QCoro::waitFor(NotificationService::createNextStepNotification(
+        EXPECT_FALSE(test::await(NotificationService::createNextStepNotification(
             tc.index, tc.paused, QStringLiteral("Morning"), tc.steps, false, 0, {})));
         EXPECT_EQ(scheduledIds(), (tc.clearsSet ? std::vector<std::int64_t> {} : std::vector<std::int64_t> {1, 2, 3, 4}));
         if (tc.line) {
@@ -143,17 +143,17 @@ TEST_F(ReminderTest, NothingIsPostedForPausedOutOfRangeOrUntimedSteps)
 TEST_F(ReminderTest, PauseRemovesTheSetAndTheSoundAndResumeRestoresThem)
 {
     const StepList steps = stepsOf({{"Stretch", 10}, {"Read", 5}});
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0, {})));
+    ASSERT_TRUE(test::await(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0, {})));
     ASSERT_TRUE(center().post(bare(5, kTimerChannel), NotificationSchedule::interval(60, "Europe/Berlin")));
 
     Log::Capture log;
-    QCoro::waitFor(NotificationService::pauseTimerNotifications());
+    test::await(NotificationService::pauseTimerNotifications());
     EXPECT_TRUE(log.contains(QStringLiteral("Previous callback has been cancelled.")));
     EXPECT_EQ(scheduledIds(), std::vector<std::int64_t> {5});
     EXPECT_FALSE(CallbackScheduler::pendingDelay().has_value());
 
     Clock::advance(250 * kMicrosPerSecond);
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 250, {})));
+    ASSERT_TRUE(test::await(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 250, {})));
     EXPECT_EQ(CallbackScheduler::pendingDelay(), 350s);
     EXPECT_EQ(center().find(1)->nextFire, Clock::now().addSeconds(350));
     EXPECT_EQ(center().find(4)->nextFire, Clock::now().addSeconds(40 * 60 - 250));
@@ -163,7 +163,7 @@ TEST_F(ReminderTest, CancelProgressNotifRemovesOnlyTheProgressNotification)
 {
     for (std::int64_t id : {NotificationService::kProgressId, std::int64_t {1}})
         ASSERT_TRUE(center().post(bare(id, kTimerChannel), NotificationSchedule::interval(60, "Europe/Berlin")));
-    QCoro::waitFor(NotificationService::cancelProgressNotif());
+    test::await(NotificationService::cancelProgressNotif());
     EXPECT_EQ(scheduledIds(), std::vector<std::int64_t> {1});
 }
 
@@ -181,7 +181,7 @@ QCoro::Task<void> holdLock(std::shared_ptr<bool> release)
 TEST_F(ReminderTest, StepOperationsWaitForTheLockAndTimeOut)
 {
     const StepList steps = stepsOf({{"Stretch", 10}, {"Read", 5}});
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0, {})));
+    ASSERT_TRUE(test::await(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 0, {})));
 
     auto release = std::make_shared<bool>(false);
     QCoro::Task<void> holder = holdLock(release);
@@ -189,7 +189,7 @@ TEST_F(ReminderTest, StepOperationsWaitForTheLockAndTimeOut)
     QCoro::Task<void> pause = NotificationService::pauseTimerNotifications();
     EXPECT_EQ(scheduledIds().size(), 4u) << "the pause waits for the lock";
     *release = true;
-    QCoro::waitFor(pause);
+    test::await(pause);
     EXPECT_TRUE(scheduledIds().empty());
     EXPECT_FALSE(NotificationService::notificationLock().isLocked());
 
@@ -204,7 +204,7 @@ TEST_F(ReminderTest, StepOperationsWaitForTheLockAndTimeOut)
     EXPECT_TRUE(test::failsWith<LockTimeout>(NotificationService::cancelProgressNotif()));
     EXPECT_TRUE(scheduledIds().empty()) << "nothing ran without the lock";
     *release = true;
-    QCoro::waitFor(holder2);
+    test::await(holder2);
     lock.setTimeout(NotificationService::kLockTimeout);
     EXPECT_FALSE(lock.isLocked());
 }
@@ -228,8 +228,8 @@ TEST(AsyncMutexTest, ServesWaitersInOrderAndReleasesOnErrorsAndTimeouts)
     QCoro::Task<void> third = lockAndRecord(mutex, 3, order, false);
     EXPECT_EQ(mutex.waiting(), 2u);
     EXPECT_TRUE(test::failsWith<std::runtime_error>(std::move(first)));
-    QCoro::waitFor(second);
-    QCoro::waitFor(third);
+    test::await(second);
+    test::await(third);
     EXPECT_EQ(*order, (std::vector<int> {1, 2, 3}));
     EXPECT_FALSE(mutex.isLocked());
 
@@ -252,7 +252,7 @@ TEST(AsyncMutexTest, ServesWaitersInOrderAndReleasesOnErrorsAndTimeouts)
     EXPECT_TRUE(test::failsWith<LockTimeout>(std::move(late)));
     EXPECT_EQ(mutex.waiting(), 1u);
     *release = true;
-    QCoro::waitFor(patient);
+    test::await(patient);
     EXPECT_EQ(*order, (std::vector<int> {1, 2, 3, 5}));
     EXPECT_FALSE(mutex.isLocked());
 }
@@ -289,7 +289,7 @@ TEST_F(ReminderTest, StepEndRunsTheCallerCallback)
 {
     int ended = 0;
     const StepList steps = stepsOf({{"Stretch", 1}});
-    ASSERT_TRUE(QCoro::waitFor(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 56,
+    ASSERT_TRUE(test::await(NotificationService::createNextStepNotification(0, false, "Morning", steps, false, 56,
                                                                                [&] { ++ended; })));
     EXPECT_EQ(CallbackScheduler::pendingDelay(), 4s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 10000));

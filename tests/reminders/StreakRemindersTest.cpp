@@ -184,7 +184,7 @@ TEST_F(ReminderTest, ScheduleNotificationPostsAOneShotBodyOnlyReminder)
             EXPECT_EQ(bound, 89999);
             return draw;
         });
-        QCoro::waitFor(NotificationService::scheduleNotification(when, QStringLiteral("Keep going")));
+        test::await(NotificationService::scheduleNotification(when, QStringLiteral("Keep going")));
         const auto n = center().find(id);
         ASSERT_TRUE(n.has_value()) << id;
         EXPECT_EQ(n->content.channelKey, kStreakChannel);
@@ -200,7 +200,7 @@ TEST_F(ReminderTest, ScheduleNotificationPostsAOneShotBodyOnlyReminder)
 // streak reminder drawing that id draws again instead of replacing it.
 TEST_F(ReminderTest, AStreakReminderNeverReplacesAScheduledNotification)
 {
-    QCoro::waitFor(NotificationService::createWeeklyNotification(routine(1234, {"Friday"}, std::pair {7, 0}), false));
+    test::await(NotificationService::createWeeklyNotification(routine(1234, {"Friday"}, std::pair {7, 0}), false));
     ASSERT_EQ(scheduledIds(), std::vector<std::int64_t> {12345});
     auto draws = std::make_shared<std::vector<std::int64_t>>(std::vector<std::int64_t> {2345, 2345, 2346, 2345, 7});
     NotificationService::setRandomSource([draws](std::int64_t) {
@@ -209,8 +209,8 @@ TEST_F(ReminderTest, AStreakReminderNeverReplacesAScheduledNotification)
         return next;
     });
     const LocalDateTime when = LocalDateTime::fromFields(2024, 3, 6, 9, 15);
-    QCoro::waitFor(NotificationService::scheduleNotification(when, QStringLiteral("one")));
-    QCoro::waitFor(NotificationService::scheduleNotification(when, QStringLiteral("two")));
+    test::await(NotificationService::scheduleNotification(when, QStringLiteral("one")));
+    test::await(NotificationService::scheduleNotification(when, QStringLiteral("two")));
     EXPECT_EQ(scheduledIds(), (std::vector<std::int64_t> {10007, 12345, 12346}));
     EXPECT_EQ(center().find(12345)->content.channelKey, QString::fromLatin1(NotificationService::kRoutineChannel));
     EXPECT_EQ(center().find(12346)->content.body, QStringLiteral("one"));
@@ -238,7 +238,7 @@ TEST_F(ReminderTest, PlanCoversSevenDaysFromTheNextAppDay)
         ASSERT_TRUE(center().post(bare(31, QString::fromLatin1(NotificationService::kRoutineChannel)),
                                   NotificationSchedule::calendar(1, 7, 30, 0, QStringLiteral("Europe/Berlin"), true)));
         Log::Capture log;
-        QCoro::waitFor(NotificationService::createReminderSchedule({}, true, logins));
+        test::await(NotificationService::createReminderSchedule({}, true, logins));
         EXPECT_EQ(log.lines().first(), QStringLiteral("updating reminder schedule"));
         QStringList timeLines = log.lines().filter(QStringLiteral("notificationsTimes == "));
         ASSERT_EQ(timeLines.size(), 7);
@@ -283,12 +283,12 @@ TEST_F(ReminderTest, PlanCoversSevenDaysFromTheNextAppDay)
 TEST_F(ReminderTest, SwitchingTheStreakOffCancelsThePlan)
 {
     seedRandom(5);
-    QCoro::waitFor(NotificationService::createReminderSchedule({}, true, {}));
+    test::await(NotificationService::createReminderSchedule({}, true, {}));
     ASSERT_EQ(center().listScheduled().size(), 17u);
     ASSERT_TRUE(center().post(bare(31, QString::fromLatin1(NotificationService::kRoutineChannel)),
                               NotificationSchedule::calendar(1, 7, 30, 0, QStringLiteral("Europe/Berlin"), true)));
     Log::Capture log;
-    QCoro::waitFor(NotificationService::createReminderSchedule({}, false, {at(9, 0)}));
+    test::await(NotificationService::createReminderSchedule({}, false, {at(9, 0)}));
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(scheduledIds(), std::vector<std::int64_t> {31});
 }

@@ -1,6 +1,7 @@
 // Sounds, speech, music, the audio session, the live-activity payload and
 // channel, the app-group store, keep-awake and the device check.
 #include "RunnerFakes.h"
+#include "support/Await.h"
 #include "support/TestSupport.h"
 
 #include "core/Log.h"
@@ -99,7 +100,7 @@ TEST_F(FeedbackTest, MusicLoadsOnceLoopsFromOneSecondAndReportsPlaying)
 
     QSignalSpy changed(&music, &AudioProvider::isPlayingChanged);
     const int sessions = AudioSessionService::configureCount();
-    QCoro::waitFor(music.play());
+    test::await(music.play());
     EXPECT_TRUE(music.isPlaying());
     EXPECT_EQ(AudioSessionService::configureCount(), sessions + 1);
     music.stop();
@@ -188,7 +189,7 @@ TEST_F(FeedbackTest, LiveActivityChannelKeepsTheLatestPayloadForTheWidget)
     EXPECT_EQ(stored["payload"]["stepName"], "B");
     EXPECT_THROW(LiveActivity::update("other", second), LiveActivityError);
 
-    QCoro::waitFor(LiveActivity::endAll());
+    test::await(LiveActivity::endAll());
     EXPECT_EQ(devices.live.removed, QStringList {id});
     EXPECT_FALSE(group.value("liveActivity").has_value());
 }

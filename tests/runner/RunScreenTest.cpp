@@ -3,6 +3,7 @@
 // a killed process), and the screen in a real offscreen scene.
 #include "support/QmlFixture.h"
 #include "RunnerFakes.h"
+#include "support/Await.h"
 #include "support/TestSupport.h"
 
 #include "core/Clock.h"
@@ -274,7 +275,7 @@ TEST_F(RunScreenTest, TheLastStepCompletesTheRun)
     ActiveRunStore::save("routine-1", "s1", *routineOf(1).steps, Clock::now(), 3, Clock::now(), {});
     start(routineOf(1));
     AudioProvider::instance().initialize();
-    QCoro::waitFor(AudioProvider::instance().play());
+    test::await(AudioProvider::instance().play());
     runFor(65);
     run->onComplete(0);
     settle();
