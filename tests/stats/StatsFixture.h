@@ -9,6 +9,12 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include <ostream>
+
+namespace dayloom {
+inline void PrintTo(const Timestamp &t, std::ostream *os) { *os << t.toLocal().toIso().toStdString(); }
+} // namespace dayloom
+
 namespace dayloom::test {
 
 // Europe/Berlin (the fixture's zone): 2024-03-31 02:00 jumps to 03:00 (a 23-hour
