@@ -14,7 +14,6 @@ namespace dayloom {
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("StatsDisplay", text); }
-QString minutesText(std::int64_t minutes) { return QString::number(minutes) + tr(" min."); }
 
 } // namespace
 
@@ -35,7 +34,9 @@ std::vector<SliceWidget> SliceWidget::forChart(const std::vector<DayInfo> &today
     return out;
 }
 
-QString StepStatsTexts::planned(const RoutineStep &step) { return minutesText(step.minutes); }
+QString StepStatsTexts::minutes(std::int64_t minutes) { return QString::number(minutes) + tr(" min."); }
+
+QString StepStatsTexts::planned(const RoutineStep &step) { return minutes(step.minutes); }
 
 QString StepStatsTexts::average(const StepStats *stats)
 {

@@ -34,6 +34,8 @@ struct SliceWidget {
 // The texts of a step's statistics card; `stats` is null for a step without an
 // entry (no id).
 struct StepStatsTexts {
+    // "12 min."
+    static QString minutes(std::int64_t minutes);
     static QString planned(const RoutineStep &step);
     static QString average(const StepStats *stats);
     static QString median(const StepStats *stats);
