@@ -78,4 +78,11 @@ void AnalyticsScreenState::setCurrentPage(int page)
     emit currentPageChanged();
 }
 
+void AnalyticsScreenState::showRoutine(int index)
+{
+    setCurrentPage(index);
+    pagesFocused_ = true;
+    emit routineShown();
+}
+
 } // namespace dayloom

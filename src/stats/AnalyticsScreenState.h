@@ -26,6 +26,10 @@ class AnalyticsScreenState : public QObject {
     Q_PROPERTY(QList<QObject *> pages READ pages NOTIFY figuresChanged)
     Q_PROPERTY(bool hasRoutines READ hasRoutines NOTIFY figuresChanged)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
+    // Set once a routine's page was asked for: the tab scrolls to the pages.
+    Q_PROPERTY(bool pagesFocused READ pagesFocused NOTIFY routineShown)
+    Q_PROPERTY(int pageMs READ pageMs CONSTANT)
+    Q_PROPERTY(int endSpace READ endSpace CONSTANT)
 public:
     static constexpr int kPageMs = 800;
     static constexpr int kDotMs = 300;
@@ -44,10 +48,16 @@ public:
     bool hasRoutines() const { return !routines_.empty(); }
     int currentPage() const { return currentPage_; }
     void setCurrentPage(int page);
+    // Moves to a routine's page and scrolls the tab to the routine pages.
+    Q_INVOKABLE void showRoutine(int index);
+    bool pagesFocused() const { return pagesFocused_; }
+    int pageMs() const { return kPageMs; }
+    int endSpace() const { return kEndSpace; }
 
 signals:
     void figuresChanged();
     void currentPageChanged();
+    void routineShown();
 
 private:
     void rebuild();
@@ -58,6 +68,7 @@ private:
     QVariantList cards_;
     std::vector<SingleRoutineStatsState *> pages_;
     int currentPage_ = 0;
+    bool pagesFocused_ = false;
 };
 
 } // namespace dayloom

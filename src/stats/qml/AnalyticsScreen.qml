@@ -1,0 +1,95 @@
+import QtQuick
+import Dayloom
+import Dayloom.Stats
+
+// The "Insights" tab: three completion charts, then one swipeable statistics
+// page per routine with its page dots, and room for the bottom bar.
+Rectangle {
+    id: root
+    required property AnalyticsScreenState state
+    color: ThemeSwitcher.theme.background
+
+    Flickable {
+        id: scroller
+        objectName: "insightsScroll"
+        anchors.fill: parent
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        function showPages() {
+            pages.positionViewAtIndex(root.state.currentPage, ListView.Beginning)
+            contentY = Math.max(0, Math.min(pages.y - 20, contentHeight - height))
+        }
+
+        Connections {
+            target: root.state
+            function onRoutineShown() { Qt.callLater(scroller.showPages) }
+        }
+        Component.onCompleted: if (root.state.pagesFocused) Qt.callLater(showPages)
+
+        Column {
+            id: column
+            width: scroller.width
+            topPadding: 24
+            spacing: 20
+
+            StyledText {
+                objectName: "insightsTitle"
+                x: 20
+                textStyle: ThemeSwitcher.theme.headlineLarge
+                text: qsTr("Insights")
+            }
+            Repeater {
+                model: root.state.cards
+                delegate: AnalyticsCard {
+                    required property var modelData
+                    objectName: "analyticsCard"
+                    x: 20
+                    width: column.width - 40
+                    title: modelData.title
+                    days: modelData.days
+                    slices: modelData.slices
+                }
+            }
+            ListView {
+                id: pages
+                objectName: "routinePages"
+                visible: root.state.hasRoutines
+                width: column.width
+                height: currentItem ? currentItem.implicitHeight : 0
+                Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.InOutCubic } }
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                highlightMoveDuration: root.state.pageMs
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                model: root.state.pages
+                currentIndex: root.state.currentPage
+                onCurrentIndexChanged: root.state.currentPage = currentIndex
+                delegate: Item {
+                    required property var modelData
+                    width: pages.width
+                    height: pages.height
+                    implicitHeight: page.implicitHeight
+                    SingleRoutineStats {
+                        id: page
+                        x: 20
+                        width: parent.width - 40
+                        state: modelData
+                    }
+                }
+            }
+            PageDots {
+                objectName: "pageDots"
+                visible: root.state.hasRoutines
+                anchors.horizontalCenter: parent.horizontalCenter
+                count: root.state.pages.length
+                current: root.state.currentPage
+            }
+            Item {
+                width: 1
+                height: root.state.endSpace
+            }
+        }
+    }
+}
