@@ -149,9 +149,13 @@ TEST_F(InsightsScreenTest, RoutinePagesShowGridTimesAndStepFigures)
     EXPECT_EQ(visibleTexts("averageTime"), (QStringList {"3 min.", "N/A"}));
     EXPECT_EQ(visibleTexts("skipCount"), (QStringList {"0", "0"}));
 
-    // Never finished: grid and "N/A" cards, but no time block.
-    state.setCurrentPage(1);
+    // Asking for a routine's page turns to it and scrolls the pages to the top.
+    state.showRoutine(1);
     qml->settle(900);
+    QQuickItem *pagesView = qml->find("routinePages");
+    EXPECT_EQ(pagesView->property("currentIndex").toInt(), 1);
+    EXPECT_NEAR(pagesView->mapToScene(QPointF(0, 0)).y(), 20, 1);
+    // Never finished: grid and "N/A" cards, but no time block.
     EXPECT_FALSE(state.page(1)->hasTimes());
     EXPECT_EQ(state.page(1)->cells().size(), 28);
     EXPECT_EQ(qml->findAll("pageDot")[1]->property("color").value<QColor>().alphaF(), 0.8f);

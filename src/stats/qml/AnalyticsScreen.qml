@@ -15,22 +15,33 @@ Rectangle {
         anchors.fill: parent
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
+        // Scrolls so that the routine pages start at the top, once the layout
+        // (and the height of the current page) allows it.
+        property bool pendingFocus: root.state.pagesFocused
         function showPages() {
-            pages.positionViewAtIndex(root.state.currentPage, ListView.Beginning)
-            contentY = Math.max(0, Math.min(pages.y - 20, contentHeight - height))
+            if (!pendingFocus || !pages.visible || pages.height <= 0 || pages.y <= 0 || height <= 0)
+                return
+            const target = pages.y - 20
+            contentY = Math.max(0, Math.min(target, contentHeight - height))
+            if (contentHeight - height >= target)
+                pendingFocus = false
         }
+        onContentHeightChanged: showPages()
 
         Connections {
             target: root.state
-            function onRoutineShown() { Qt.callLater(scroller.showPages) }
+            function onRoutineShown() {
+                scroller.pendingFocus = true
+                scroller.showPages()
+            }
         }
-        Component.onCompleted: if (root.state.pagesFocused) Qt.callLater(showPages)
 
         Column {
             id: column
             width: scroller.width
             topPadding: 24
             spacing: 20
+            onPositioningComplete: scroller.showPages()
 
             StyledText {
                 objectName: "insightsTitle"

@@ -1,6 +1,7 @@
 import QtQuick
 
-// Today's day tile: a CompletedIcon of 45 points with a 2-point accent border.
+// Today's day tile: a CompletedIcon (45 points unless a row must shrink it) with
+// a 2-point accent border.
 CompletedIcon {
     size: 45
     border.width: 2

@@ -2,22 +2,21 @@ import QtQuick
 import Dayloom
 
 // The seven-day check row (oldest first): 45-point tiles 10 apart, today's with
-// a border. With `interactive` a tap reports the day and its new value. A row
-// wider than the space it is given shrinks to fit.
+// a border. With `interactive` a tap reports the day and its new value. Where
+// seven such tiles do not fit, the tiles shrink (the gaps stay).
 Item {
     id: root
     required property var values
     property bool interactive: false
     signal dayToggled(int index, bool value)
-    implicitWidth: row.implicitWidth
-    implicitHeight: 45 * row.scale
+    readonly property real tile: width > 0 ? Math.min(45, Math.floor((width - 6 * 10) / 7)) : 45
+    implicitWidth: 7 * 45 + 6 * 10
+    implicitHeight: tile
 
     Row {
         id: row
         spacing: 10
-        scale: root.width > 0 ? Math.min(1, root.width / implicitWidth) : 1
-        transformOrigin: Item.TopLeft
-        x: (root.width - implicitWidth * scale) / 2
+        x: Math.round((root.width - implicitWidth) / 2)
         Repeater {
             // By count, so that a changed tick redraws its tile instead of the row.
             model: root.values.length
@@ -30,7 +29,7 @@ Item {
                     CompletedIcon {
                         objectName: "dayIcon" + index
                         checked: modelData
-                        size: 45
+                        size: root.tile
                         fillColor: Qt.rgba(ThemeSwitcher.theme.secondary.r, ThemeSwitcher.theme.secondary.g,
                                            ThemeSwitcher.theme.secondary.b, 0.15)
                         accentColor: ThemeSwitcher.theme.primary
@@ -42,6 +41,7 @@ Item {
                     id: today
                     CompletedBorderIcon {
                         objectName: "dayIcon" + index
+                        size: root.tile
                         checked: modelData
                         fillColor: Qt.rgba(ThemeSwitcher.theme.secondary.r, ThemeSwitcher.theme.secondary.g,
                                            ThemeSwitcher.theme.secondary.b, 0.15)
