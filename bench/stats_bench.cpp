@@ -2,6 +2,7 @@
 // run records: the 365-day chart alone, every figure of the tab, and the same
 // charts worked out naively (the app day of every completion recomputed for
 // every chart day) for comparison.
+#include "stats/AnalyticsScreenState.h"
 #include "stats/InsightsFigures.h"
 #include "stats/StatService.h"
 
@@ -12,6 +13,7 @@
 
 #include "BenchSupport.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace dayloom;
@@ -139,6 +141,27 @@ void BM_InsightsTabNaive(benchmark::State &state)
 }
 BENCHMARK(BM_InsightsTabNaive)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The tab's state as the screen reads it: the figures plus the chart slices,
+// the grids and the step texts of every routine page.
+void BM_InsightsTabState(benchmark::State &state)
+{
+    const auto &h = history();
+    AnalyticsScreenState tab;
+    tab.setStats(h.stats);
+    for (auto _ : state) {
+        tab.setRoutines(h.routines);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the replaced pages
+    }
+}
+BENCHMARK(BM_InsightsTabState)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "stats/AnalyticsScreenState.h"
 #include "stats/EditCompletionsState.h"
 #include "stats/StatsDisplay.h"
+#include "stats/StreakWidgetState.h"
 #include "support/Shots.h"
 
 namespace dayloom::test {
@@ -133,6 +134,15 @@ const ShotList shots {
                                 Timestamp::fromLocal(Clock::now().addDays(-3)),
                                 Timestamp::fromLocal(Clock::now().addDays(-4))};
          EditCompletionsState::open(nav, routine, completionTicks(routine), nullptr);
+     }},
+    {"stats-elements", {}, [](Navigator &nav) {
+         // A four-day check-in streak that ended yesterday.
+         std::vector<LocalDateTime> checkIns;
+         for (int i = 1; i <= 4; ++i)
+             checkIns.push_back(Clock::now().addDays(-i));
+         nav.push("Gallery", "StatsGallery",
+                  {{"weekly", QVariant::fromValue<QObject *>(new WeeklyStreakWidgetState(checkIns, &nav))}},
+                  Transition::None);
      }},
 };
 
