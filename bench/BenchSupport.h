@@ -5,7 +5,9 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <ctime>
 
@@ -22,5 +24,15 @@ struct ScratchEnvironment {
         Log::setQuiet(true);
     }
 };
+
+// main() of a benchmark that needs a Qt application object (queued and deferred events).
+inline int runWithCoreApplication(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace dayloom::bench

@@ -153,11 +153,4 @@ BENCHMARK(BM_TickWithNothingDueAmong10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return dayloom::bench::runWithCoreApplication(argc, argv); }
