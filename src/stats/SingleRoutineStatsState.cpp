@@ -8,22 +8,42 @@ namespace dayloom {
 
 SingleRoutineStatsState::SingleRoutineStatsState(const Routine &routine, const RoutineFigures &figures,
                                                  QObject *parent)
-    : QObject(parent), name_(routine.name), hasTimes_(figures.hasTimes())
+    : QObject(parent), routine_(routine), figures_(figures)
 {
-    for (const DayInfo &d : figures.lastMonth)
-        cells_.push_back(QVariantMap {{"day", d.date.day()}, {"completed", d.completed > 0}});
-    if (hasTimes_) {
-        const HourFormat &format = Singleton::instance().hourFormat;
-        averageLength_ = StepStatsTexts::minutes(*figures.averageMinutes);
-        medianStart_ = format.format(*figures.medianStart);
-        medianEnd_ = format.format(*figures.medianEnd);
-    }
-    for (const RoutineStepPtr &step : *routine.steps) {
+}
+
+QVariantList SingleRoutineStatsState::cells() const
+{
+    QVariantList out;
+    for (const DayInfo &d : figures_.lastMonth)
+        out.push_back(QVariantMap {{"day", d.date.day()}, {"completed", d.completed > 0}});
+    return out;
+}
+
+QString SingleRoutineStatsState::averageLength() const
+{
+    return hasTimes() ? StepStatsTexts::minutes(*figures_.averageMinutes) : QString();
+}
+
+QString SingleRoutineStatsState::medianStart() const
+{
+    return hasTimes() ? Singleton::instance().hourFormat.format(*figures_.medianStart) : QString();
+}
+
+QString SingleRoutineStatsState::medianEnd() const
+{
+    return hasTimes() ? Singleton::instance().hourFormat.format(*figures_.medianEnd) : QString();
+}
+
+QVariantList SingleRoutineStatsState::steps() const
+{
+    QVariantList out;
+    for (const RoutineStepPtr &step : *routine_.steps) {
         if (!step)
             continue;
-        const auto found = step->id ? figures.steps.constFind(*step->id) : figures.steps.constEnd();
-        const StepStats *stats = found != figures.steps.constEnd() ? &*found : nullptr;
-        steps_.push_back(QVariantMap {
+        const auto found = step->id ? figures_.steps.constFind(*step->id) : figures_.steps.constEnd();
+        const StepStats *stats = found != figures_.steps.constEnd() ? &*found : nullptr;
+        out.push_back(QVariantMap {
             {"emoji", step->emoji},
             {"name", step->name},
             {"planned", StepStatsTexts::planned(*step)},
@@ -32,6 +52,7 @@ SingleRoutineStatsState::SingleRoutineStatsState(const Routine &routine, const R
             {"skips", StepStatsTexts::skips(stats)},
         });
     }
+    return out;
 }
 
 } // namespace dayloom

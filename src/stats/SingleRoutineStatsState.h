@@ -11,7 +11,8 @@
 namespace dayloom {
 
 // One routine's statistics page: the 28-day grid, the time block and a card per
-// step. Built from figures already computed; holds no state of its own.
+// step. Built from figures already computed; the texts are made when the page
+// is first drawn, so a long routine list costs only the pages shown.
 class SingleRoutineStatsState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,21 +31,18 @@ class SingleRoutineStatsState : public QObject {
 public:
     SingleRoutineStatsState(const Routine &routine, const RoutineFigures &figures, QObject *parent = nullptr);
 
-    QString name() const { return name_; }
-    QVariantList cells() const { return cells_; }
-    bool hasTimes() const { return hasTimes_; }
-    QString averageLength() const { return averageLength_; }
-    QString medianStart() const { return medianStart_; }
-    QString medianEnd() const { return medianEnd_; }
-    bool hasSteps() const { return !steps_.isEmpty(); }
-    QVariantList steps() const { return steps_; }
+    QString name() const { return routine_.name; }
+    QVariantList cells() const;
+    bool hasTimes() const { return figures_.hasTimes(); }
+    QString averageLength() const;
+    QString medianStart() const;
+    QString medianEnd() const;
+    bool hasSteps() const { return !routine_.steps->empty(); }
+    QVariantList steps() const;
 
 private:
-    QString name_;
-    QVariantList cells_;
-    bool hasTimes_ = false;
-    QString averageLength_, medianStart_, medianEnd_;
-    QVariantList steps_;
+    Routine routine_;
+    RoutineFigures figures_;
 };
 
 } // namespace dayloom
