@@ -1,6 +1,7 @@
 #include "CompleteRoutineScreenState.h"
 
 #include "AudioProvider.h"
+#include "FinishedRoutineState.h"
 #include "LiveActivity.h"
 #include "RunHelpers.h"
 #include "RunServices.h"
@@ -25,6 +26,7 @@ QCoro::Task<void> CompleteRoutineScreenState::completeRoutine(Stopwatch *stopwat
 {
     std::weak_ptr<bool> alive = alive_;
     RunServices &services = RunServices::instance();
+    ending_ = true;
     try {
         setPaused(true);
         stopwatch->stop();
@@ -67,9 +69,10 @@ QCoro::Task<void> CompleteRoutineScreenState::completeRoutine(Stopwatch *stopwat
                 co_return;
             finished_ = true;
             KeepAwake::enable(false);
-            if (screenInstalled(kFinishScreen)) {
-                QVariantMap props;
-                Navigator::current()->open(kFinishRouteName, kFinishScreen, props);
+            if (Navigator *nav = Navigator::current()) {
+                // The finish screen's route owns its state.
+                auto *finish = new FinishedRoutineState({routine_, completionStats_, account_});
+                nav->open(kFinishRouteName, kFinishScreen, {{QStringLiteral("state"), QVariant::fromValue<QObject *>(finish)}});
             }
         } catch (const std::exception &e) {
             Log::print(QStringLiteral("Error in regular routine completion: ") + errorText(e));
@@ -96,12 +99,15 @@ QCoro::Task<void> CompleteRoutineScreenState::confirmCancel()
     endLiveActivities();
     Analytics::capture(QStringLiteral("routine_cancelled"));
     recordStudyEvent(QStringLiteral("cancel_routine"));
-    try {
-        if (!steps_->empty())
-            completionStats_.quitStep = (*steps_)[currentIndex_]->id;
-        unawaited(services.writeCompletionStats(routine_, completionStats_));
-    } catch (const std::exception &e) {
-        Log::print(errorText(e));
+    // A run that has ended has stored its record already: leaving it writes no other.
+    if (!ending_) {
+        try {
+            if (!steps_->empty())
+                completionStats_.quitStep = (*steps_)[currentIndex_]->id;
+            unawaited(services.writeCompletionStats(routine_, completionStats_));
+        } catch (const std::exception &e) {
+            Log::print(errorText(e));
+        }
     }
     finished_ = false;
     KeepAwake::enable(false);

@@ -5,6 +5,7 @@
 #include "LiveActivity.h"
 #include "RunHelpers.h"
 #include "RunServices.h"
+#include "WriteNoteScreenState.h"
 
 #include "core/Analytics.h"
 #include "core/Clock.h"
@@ -26,7 +27,7 @@ namespace dayloom {
 
 const QString CompleteRoutineScreenState::kRouteName = QStringLiteral("Complete Routine");
 const QString CompleteRoutineScreenState::kFinishRouteName = QStringLiteral("Routine finished");
-const QString CompleteRoutineScreenState::kFinishScreen = QStringLiteral("RoutineFinishedScreen");
+const QString CompleteRoutineScreenState::kFinishScreen = QStringLiteral("FinishedRoutine");
 
 namespace run_detail {
 
@@ -46,13 +47,24 @@ QString stackTrace()
     return lines.join(QLatin1Char('\n'));
 }
 
-QCoro::Task<void> unawaited(QCoro::Task<void> task)
+QCoro::Task<void> logged(QCoro::Task<void> task)
 {
     try {
         co_await task;
     } catch (const std::exception &e) {
         Log::print(errorText(e));
     }
+}
+
+QCoro::Task<std::optional<Account>> readAccount()
+{
+    try {
+        auto read = RunServices::instance().getAccount();
+        co_return co_await read;
+    } catch (const std::exception &e) {
+        Log::print(errorText(e));
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> studyEvent(QString event, std::optional<QString> id, QString name)
@@ -138,16 +150,12 @@ CompleteRoutineScreenState::~CompleteRoutineScreenState()
 QCoro::Task<void> CompleteRoutineScreenState::start(bool resuming)
 {
     std::weak_ptr<bool> alive = alive_;
-    try {
-        auto accountTask = RunServices::instance().getAccount();
-        std::optional<Account> account = co_await accountTask;
-        if (alive.expired())
-            co_return;
-        if (account)
-            account_ = *account;
-    } catch (const std::exception &e) {
-        Log::print(errorText(e));
-    }
+    auto read = readAccount();
+    std::optional<Account> account = co_await read;
+    if (alive.expired())
+        co_return;
+    if (account)
+        account_ = *account;
     AudioProvider &music = AudioProvider::instance();
     music.initialize();
     if (account_.playBackgroundMusic)
@@ -193,17 +201,10 @@ TimerCardState *CompleteRoutineScreenState::makeCard(const RoutineStepPtr &step,
     cb.onAddTime = [self, card, at](std::int64_t planned) { self->onAddTime(at(card), planned); };
     cb.onPauseToggle = [self, card, at](bool paused, Stopwatch &) { self->onPauseToggle(at(card), paused); };
     cb.onAISupport = [](const QString &) { Analytics::capture(QStringLiteral("ai_support_tapped")); };
-    // The breakdown and note screens come with the authoring and run-ending
-    // screens; until they are installed these controls are not offered.
+    // The breakdown screen comes with the authoring screens; until it is
+    // installed AI support is not offered.
     cb.aiSupportAvailable = [] { return screenInstalled(QStringLiteral("TaskBreakdownScreen")); };
-    cb.onNotes = [self, card] {
-        if (!screenInstalled(QStringLiteral("RoutineNoteScreen")))
-            return;
-        SheetOptions options;
-        Navigator::current()->showSheet(QStringLiteral("Notes"), QStringLiteral("RoutineNoteScreen"),
-                                        {{QStringLiteral("stepId"), card->step()->id.value_or(QString())}},
-                                        options);
-    };
+    cb.onNotes = [self, card] { self->openNotes(card); };
     card->setCallbacks(std::move(cb));
     return card;
 }
@@ -217,6 +218,16 @@ TimerCardState::Inputs CompleteRoutineScreenState::inputsFor(int index) const
     in.showGuide = showGuide_;
     in.minutesLeft = minutesLeft();
     return in;
+}
+
+QCoro::Task<void> CompleteRoutineScreenState::openNotes(TimerCardState *card)
+{
+    std::weak_ptr<bool> alive = alive_;
+    auto sheet = WriteNoteScreenState::open(routine_, card->step(), account_.routineAlarm);
+    co_await sheet;
+    // The card shows the saved notes.
+    if (!alive.expired() && indexOf(card) >= 0)
+        card->setInputs(inputsFor(indexOf(card)));
 }
 
 int CompleteRoutineScreenState::indexOf(const TimerCardState *card) const
@@ -340,7 +351,7 @@ QCoro::Task<void> CompleteRoutineScreenState::onComplete(int i)
 {
     std::weak_ptr<bool> alive = alive_;
     try {
-        if (i < 0 || i >= stepCount())
+        if (i < 0 || i >= stepCount() || ending_ || stopped_)
             co_return;
         Stopwatch &sw = cards_[i]->stopwatch();
         sw.stop();
@@ -384,7 +395,7 @@ QCoro::Task<void> CompleteRoutineScreenState::onSkip(int i)
 {
     std::weak_ptr<bool> alive = alive_;
     try {
-        if (i < 0 || i >= stepCount())
+        if (i < 0 || i >= stepCount() || ending_ || stopped_)
             co_return;
         recordStudyEvent(QStringLiteral("skip_step"));
         Stopwatch &sw = cards_[i]->stopwatch();

@@ -39,7 +39,7 @@ public:
     static constexpr int kPageMoveMs = 200;
     static const QString kRouteName;         // "Complete Routine"
     static const QString kFinishRouteName;   // "Routine finished"
-    static const QString kFinishScreen;      // the finish screen's type
+    static const QString kFinishScreen;      // "FinishedRoutine"
 
     struct Inputs {
         Routine routine;
@@ -125,6 +125,8 @@ private:
     void updateLiveActivity(int index, bool paused);
     void endLiveActivities();
     TimerCardState *makeCard(const RoutineStepPtr &step, int index);
+    // The notes sheet of a card's step; the card shows the notes afterwards.
+    QCoro::Task<void> openNotes(TimerCardState *card);
     TimerCardState::Inputs inputsFor(int index) const;
     void redraw();
     void moveToPage(int index, int moveMs);
@@ -145,6 +147,7 @@ private:
     bool isPaused_ = false;
     bool finished_ = false;
     bool stopped_ = false;
+    bool ending_ = false; // completeRoutine has begun: the run's record is being stored
     bool showGuide_ = false;
     std::int64_t lastTickSeconds_ = 0;
     QString elapsedText_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Account.h"
+
 #include <QString>
 #include <exception>
 #include <optional>
@@ -13,8 +15,13 @@ QString errorText(const std::exception &e);
 bool screenInstalled(const QString &type);
 // The call stack where a failure was caught (C++ unwinds the thrower's frames).
 QString stackTrace();
-// Runs a task that is not awaited; its failure is logged.
-QCoro::Task<void> unawaited(QCoro::Task<void> task);
+// The task with its failure logged instead of raised; awaited or left to run
+// on its own (not awaited).
+QCoro::Task<void> logged(QCoro::Task<void> task);
+inline QCoro::Task<void> unawaited(QCoro::Task<void> task) { return logged(std::move(task)); }
+// The signed-in user's account, read through the run's services; none (the
+// failure logged) when it cannot be read.
+QCoro::Task<std::optional<Account>> readAccount();
 // A research-study event with the routine's id and name, not awaited.
 QCoro::Task<void> studyEvent(QString event, std::optional<QString> id, QString name);
 

@@ -14,6 +14,7 @@
 #include "platform/KeepAwake.h"
 #include "runner/AudioProvider.h"
 #include "runner/CompleteRoutineScreenState.h"
+#include "runner/FinishedRoutineState.h"
 #include "runner/RunServices.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
@@ -449,6 +450,50 @@ TEST_F(RunScreenTest, CancelStoresTheQuitStepAndLeavesTwoRoutes)
     EXPECT_FALSE(services.stats[0].wasCancelled);
     EXPECT_FALSE(ActiveRunStore::hasSavedRun());
     EXPECT_FALSE(KeepAwake::isEnabled());
+}
+
+// The last step pushes the finish screen with the routine (its new completion
+// included) and the run's record. Should the push not happen (a failed study
+// event), the run stays on screen: neither its step buttons nor its cancel store
+// a second record.
+TEST_F(RunScreenTest, AnEndedRunPushesTheFinishScreenAndStoresOneRecord)
+{
+    struct Case { QString failing; QString top; };
+    for (const Case &c : {Case {"study complete_routine", CompleteRoutineScreenState::kRouteName},
+                          Case {"", FinishedRoutineState::kRouteName}}) {
+        services = {};
+        services.failing = c.failing;
+        nav->navigate("Home", "ControlsGallery");
+        QTest::qWait(600);
+        auto *state = new CompleteRoutineScreenState({routineOf(2), {}, {}, std::nullopt, false});
+        nav->push(CompleteRoutineScreenState::kRouteName, "CompleteRoutineScreen",
+                  {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
+        settle();
+        state->onComplete(0);
+        settle();
+        state->onSkip(1);
+        settle();
+        EXPECT_EQ(nav->topName(), c.top) << c.failing.toStdString();
+        ASSERT_EQ(services.stats.size(), 1u) << c.failing.toStdString();
+        if (c.failing.isEmpty()) {
+            const QVariantMap props = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap();
+            auto *finish = qobject_cast<FinishedRoutineState *>(props.value("state").value<QObject *>());
+            ASSERT_NE(finish, nullptr);
+            EXPECT_EQ(finish->routine().completions.size(), 1u);
+            EXPECT_EQ(finish->routine().id, QString("routine-1"));
+            EXPECT_EQ(finish->minutesChoice(), (std::vector<std::int64_t> {5, 5}));
+            continue;
+        }
+        state->onComplete(1);
+        state->onSkip(1);
+        settle();
+        EXPECT_EQ(services.stats.size(), 1u);
+        state->confirmCancel();
+        QTest::qWait(600);
+        EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+        EXPECT_EQ(services.stats.size(), 1u);
+        EXPECT_FALSE(services.stats[0].quitStep.has_value());
+    }
 }
 
 TEST_F(RunScreenTest, ScreenShowsHeaderAndRefusesBack)

@@ -1,6 +1,15 @@
 #include "core/Clock.h"
+#include "data/Database.h"
+#include "model/DateHelper.h"
+#include "platform/AuthBackend.h"
 #include "runner/CompleteRoutineScreenState.h"
+#include "runner/ContinueRoutineScreenState.h"
+#include "runner/FinishedRoutineState.h"
+#include "runner/SubtaskButtonState.h"
+#include "runner/WriteNoteScreenState.h"
 #include "support/Shots.h"
+
+#include <qcoro/qcorotask.h>
 
 namespace dayloom::test {
 namespace {
@@ -32,6 +41,84 @@ void pushRun(Navigator &nav, int count, int index, std::int64_t seconds, bool gu
              {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
 }
 
+CompleteRoutineScreenState *topRun(Navigator &nav)
+{
+    return qobject_cast<CompleteRoutineScreenState *>(
+        nav.data(nav.index(nav.rowCount() - 1), Navigator::PropertiesRole).toMap().value("state").value<QObject *>());
+}
+
+// The sample routine with the run's record: the first step took 3:59 of its 10
+// minutes, the second 7:10 of 5, the third was skipped; completed 3 days running.
+void pushFinished(Navigator &nav)
+{
+    Routine routine;
+    routine.id = QStringLiteral("morning");
+    routine.name = QStringLiteral("Morning routine");
+    routine.weekdays = DateHelper::englishDayNames();
+    const QList<std::tuple<QString, QString, int>> steps {
+        {"Drink a glass of water", "💧", 10}, {"Stretch", "🤸", 5}, {"Meditate", "🧘", 5}};
+    for (int i = 0; i < steps.size(); ++i) {
+        RoutineStep step;
+        step.id = QStringLiteral("s%1").arg(i);
+        std::tie(step.name, step.emoji, step.minutes) = steps[i];
+        routine.steps->push_back(makeStep(step));
+    }
+    for (int d = 2; d >= 0; --d)
+        routine.completions.push_back(
+            Timestamp::fromLocal(DateHelper::addAppDays(DateHelper::toNormal(Clock::now()), -d).addMinutes(200)));
+    CompletionStats stats;
+    stats.stepTimes.insert("s0", 239);
+    stats.stepTimes.insert("s1", 430);
+    stats.skippedSteps.insert("s2", 1);
+    auto *state = new FinishedRoutineState({routine, stats, Account::empty()});
+    state->choose(1, 8);
+    nav.push(FinishedRoutineState::kRouteName, FinishedRoutineState::kScreen,
+             {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
+}
+
+// The resume offer for the sample routine, left off at step 3 with the first
+// step done today.
+void pushContinue(Navigator &nav, bool withRoutine)
+{
+    static SelectRoutineProvider provider;
+    provider.reset();
+    if (withRoutine) {
+        auto routine = std::make_shared<Routine>();
+        routine->id = QStringLiteral("morning");
+        routine->name = QStringLiteral("Morning routine");
+        const QList<std::tuple<QString, QString, int>> steps {
+            {"Drink a glass of water", "💧", 2}, {"Stretch", "🤸", 5}, {"Meditate", "🧘", 10}, {"Journal", "📓", 5}};
+        for (int i = 0; i < steps.size(); ++i) {
+            RoutineStep step;
+            step.id = QStringLiteral("s%1").arg(i);
+            std::tie(step.name, step.emoji, step.minutes) = steps[i];
+            if (i < 2)
+                step.completedAt = Clock::now().addMinutes(-40 + i * 5);
+            routine->steps->push_back(makeStep(step));
+        }
+        provider.setRoutine(routine);
+    }
+    CompletionInfo info;
+    info.stepId = QStringLiteral("s2");
+    info.scheduledEndTime = Clock::now().addMinutes(-26);
+    auto *state = new ContinueRoutineScreenState(info, &provider);
+    nav.push(ContinueRoutineScreenState::kRouteName, ContinueRoutineScreenState::kScreen,
+             {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
+}
+
+// A signed-in user whose account has check-ins `days` app days back.
+void signInWithCheckIns(std::initializer_list<int> days)
+{
+    AuthBackend::instance().signOut();
+    const AuthUser user = AuthBackend::instance().signInAnonymously();
+    QCoro::waitFor(Database::createUser(user));
+    ValueList checkIns;
+    for (int d : days)
+        checkIns.push_back(
+            Timestamp::fromLocal(DateHelper::addAppDays(DateHelper::toNormal(Clock::now()), -d).addMinutes(120)));
+    QCoro::waitFor(Database::writeUserData({{"checkIns", checkIns}}));
+}
+
 const ShotList shots {
     {"run-step", {}, [](Navigator &nav) { pushRun(nav, 5, 0, 127); }},
     {"run-overtime", {}, [](Navigator &nav) { pushRun(nav, 5, 2, 331); }},
@@ -44,6 +131,42 @@ const ShotList shots {
          auto *run = qobject_cast<CompleteRoutineScreenState *>(
              nav.data(nav.index(nav.rowCount() - 1), Navigator::PropertiesRole).toMap().value("state").value<QObject *>());
          run->openReorderSheet();
+     }},
+    {"run-finished", {}, pushFinished},
+    {"run-notes", {}, [](Navigator &nav) {
+         pushRun(nav, 5, 2, 40);
+         CompleteRoutineScreenState *run = topRun(nav);
+         WriteNoteScreenState::open(run->routine(), (*run->steps())[2], false);
+     }},
+    {"continue-routine", {}, [](Navigator &nav) { pushContinue(nav, true); }},
+    {"continue-routine-loading", {}, [](Navigator &nav) { pushContinue(nav, false); }},
+    {"streak", {}, [](Navigator &nav) {
+         signInWithCheckIns({2, 3, 4});
+         nav.push("Streak", "StreakScreen", {{"onboarding", false}}, Transition::None);
+     }},
+    {"streak-onboarding", {}, [](Navigator &nav) {
+         signInWithCheckIns({1});
+         nav.push("Streak", "StreakScreen", {{"onboarding", true}}, Transition::None);
+     }},
+    {"great-job", "GreatJobScreen", {}},
+    {"subtask-rows", {}, [](Navigator &nav) {
+         pushRun(nav, 3, 0, 20);
+         static SubtaskProvider subtasks;
+         auto done = std::make_shared<Subtask>();
+         done->name = QStringLiteral("Fill the kettle");
+         done->completedAt = Clock::now();
+         auto open = std::make_shared<Subtask>();
+         open->name = QStringLiteral("Pour a glass of water");
+         subtasks.setSubtasks(makeSubtasks({done, open}));
+         int i = 0;
+         for (const SubtaskPtr &s : *subtasks.subtasks) {
+             auto *row = new SubtaskButtonState(i, s, i == 0, &subtasks, {});
+             SheetOptions options;
+             options.height = 60;
+             nav.showSheet(QStringLiteral("Subtask %1").arg(i), "SubtaskButton",
+                           {{"state", QVariant::fromValue<QObject *>(row)}}, options);
+             ++i;
+         }
      }},
 };
 
