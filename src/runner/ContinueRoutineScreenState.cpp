@@ -1,7 +1,6 @@
 #include "ContinueRoutineScreenState.h"
 
 #include "CompleteRoutineScreenState.h"
-#include "Feedback.h"
 #include "RunHelpers.h"
 #include "RunServices.h"
 
@@ -127,8 +126,7 @@ QCoro::Task<void> ContinueRoutineScreenState::continueRun()
                                 : Timestamp::fromLocal(Clock::now());
     try {
         auto notify = RunServices::instance().createNextStepNotification(0, false, routine->name, toRun,
-                                                                        account_.taskAlarm, 0,
-                                                                        [] { SoundService::playFlute(); });
+                                                                        account_.taskAlarm, 0);
         co_await notify;
     } catch (const std::exception &e) {
         Log::print(errorText(e));
