@@ -119,6 +119,23 @@ void signInWithCheckIns(std::initializer_list<int> days)
     QCoro::waitFor(Database::writeUserData({{"checkIns", checkIns}}));
 }
 
+// A step's checklist row in a sheet over the run, ticked or not.
+void pushSubtaskRow(Navigator &nav, bool done)
+{
+    pushRun(nav, 3, 0, 20);
+    static SubtaskProvider subtasks;
+    auto item = std::make_shared<Subtask>();
+    item->name = QStringLiteral("Fill the kettle and put it on");
+    if (done)
+        item->completedAt = Clock::now();
+    subtasks.setSubtasks(makeSubtasks({std::make_shared<Subtask>(), item}));
+    auto *row = new SubtaskButtonState(1, item, done, &subtasks, {});
+    SheetOptions options;
+    options.height = 56;
+    nav.showSheet(QStringLiteral("Subtask"), "SubtaskButton", {{"state", QVariant::fromValue<QObject *>(row)}},
+                  options);
+}
+
 const ShotList shots {
     {"run-step", {}, [](Navigator &nav) { pushRun(nav, 5, 0, 127); }},
     {"run-overtime", {}, [](Navigator &nav) { pushRun(nav, 5, 2, 331); }},
@@ -149,25 +166,8 @@ const ShotList shots {
          nav.push("Streak", "StreakScreen", {{"onboarding", true}}, Transition::None);
      }},
     {"great-job", "GreatJobScreen", {}},
-    {"subtask-rows", {}, [](Navigator &nav) {
-         pushRun(nav, 3, 0, 20);
-         static SubtaskProvider subtasks;
-         auto done = std::make_shared<Subtask>();
-         done->name = QStringLiteral("Fill the kettle");
-         done->completedAt = Clock::now();
-         auto open = std::make_shared<Subtask>();
-         open->name = QStringLiteral("Pour a glass of water");
-         subtasks.setSubtasks(makeSubtasks({done, open}));
-         int i = 0;
-         for (const SubtaskPtr &s : *subtasks.subtasks) {
-             auto *row = new SubtaskButtonState(i, s, i == 0, &subtasks, {});
-             SheetOptions options;
-             options.height = 60;
-             nav.showSheet(QStringLiteral("Subtask %1").arg(i), "SubtaskButton",
-                           {{"state", QVariant::fromValue<QObject *>(row)}}, options);
-             ++i;
-         }
-     }},
+    {"subtask-row-done", {}, [](Navigator &nav) { pushSubtaskRow(nav, true); }},
+    {"subtask-row", {}, [](Navigator &nav) { pushSubtaskRow(nav, false); }},
 };
 
 } // namespace

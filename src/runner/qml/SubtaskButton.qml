@@ -4,10 +4,12 @@ import Dayloom.Runner
 
 // A checklist row: "N. name" (struck through and faded when done) and a check
 // icon at the right. The icon toggles; the row opens the subtask editor.
-Item {
+Rectangle {
     id: root
     required property SubtaskButtonState state
-    implicitHeight: 52
+    implicitHeight: 56
+    radius: 14
+    color: ThemeSwitcher.theme.surface
 
     Button {
         objectName: "subtaskRow"
@@ -17,8 +19,8 @@ Item {
         onClicked: root.state.edit()
         StyledText {
             objectName: "subtaskLabel"
-            x: 4
-            width: root.width - 56
+            x: 16
+            width: root.width - 70
             anchors.verticalCenter: parent.verticalCenter
             opacity: root.state.done ? 0.3 : 1
             textStyle: ThemeSwitcher.theme.headlineMedium
@@ -32,7 +34,7 @@ Item {
     Button {
         objectName: "subtaskCheck"
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         width: 34
         height: 34
