@@ -64,7 +64,7 @@ bool FinishedRoutineState::canShare() const { return Navigator::hasScreen(kShare
 QVariantList FinishedRoutineState::cards() const
 {
     QVariantList list;
-    for (std::size_t i = 0; i < routine_.steps->size(); ++i) {
+    for (std::size_t i = 0; i < std::min(routine_.steps->size(), minutesChoice_.size()); ++i) {
         const RoutineStep &step = *(*routine_.steps)[i];
         if (!step.id || !completionStats_.stepTimes.contains(*step.id))
             continue;
@@ -112,7 +112,7 @@ void FinishedRoutineState::done()
     if (doneTapped_)
         return;
     doneTapped_ = true;
-    for (std::size_t i = 0; i < routine_.steps->size(); ++i)
+    for (std::size_t i = 0; i < std::min(routine_.steps->size(), minutesChoice_.size()); ++i)
         (*routine_.steps)[i]->minutes = minutesChoice_[i];
     unawaited(Database::editRoutine(routine_, account_.routineAlarm));
     HomeRoute::go(account_, true);
