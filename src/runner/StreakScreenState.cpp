@@ -27,7 +27,8 @@ LocalDateTime yesterday() { return DateHelper::addAppDays(DateHelper::toNormal(C
 
 } // namespace
 
-StreakScreenState::StreakScreenState(QObject *parent) : QObject(parent)
+StreakScreenState::StreakScreenState(QObject *parent)
+    : QObject(parent), weekly_(new WeeklyStreakWidgetState(shownCheckIns(), this))
 {
     accountFeed_ = Database::accountStream([this](const Account &a) { setAccount(a); },
                                            [](const QString &error) { Log::print(error); });
@@ -45,6 +46,7 @@ void StreakScreenState::setAccount(const Account &account)
 {
     account_ = account;
     hasAccount_ = true;
+    weekly_->setCheckIns(shownCheckIns());
     emit changed();
 }
 
@@ -57,20 +59,6 @@ std::vector<LocalDateTime> StreakScreenState::shownCheckIns() const
     std::vector<LocalDateTime> list = account_.checkIns;
     list.push_back(Clock::now());
     return list;
-}
-
-QVariantList StreakScreenState::weekDays() const
-{
-    const std::vector<LocalDateTime> checkIns = DateHelper::normalizesDates(shownCheckIns());
-    const LocalDateTime today = DateHelper::toNormal(Clock::now());
-    QVariantList days;
-    for (int back = 6; back >= 0; --back) {
-        const LocalDateTime day = DateHelper::addAppDays(today, -back);
-        const bool checked = std::find(checkIns.begin(), checkIns.end(), day) != checkIns.end();
-        days << QVariantMap {{QStringLiteral("label"), DateHelper::getShortenedDayString(day)},
-                             {QStringLiteral("checked"), checked}};
-    }
-    return days;
 }
 
 bool StreakScreenState::didCheckInYesterday(const std::vector<LocalDateTime> &checkIns)

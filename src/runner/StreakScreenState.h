@@ -2,9 +2,9 @@
 
 #include "data/Subscription.h"
 #include "model/Account.h"
+#include "stats/StreakWidgetState.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -21,7 +21,7 @@ class StreakScreenState : public QObject {
     Q_PROPERTY(QString streakText READ streakText NOTIFY changed)
     Q_PROPERTY(bool showCompleteYesterday READ showCompleteYesterday NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QVariantList weekDays READ weekDays NOTIFY changed)
+    Q_PROPERTY(WeeklyStreakWidgetState *weekly READ weekly CONSTANT)
 public:
     static const QString kRouteName; // "Streak"
     static const QString kScreen;    // "StreakScreen"
@@ -39,8 +39,8 @@ public:
     std::vector<LocalDateTime> shownCheckIns() const;
     bool showCompleteYesterday() const;
     bool busy() const { return busy_; }
-    // The seven app days ending today as {"label", "checked"}, from shownCheckIns().
-    QVariantList weekDays() const;
+    // The weekly streak row over shownCheckIns().
+    WeeklyStreakWidgetState *weekly() const { return weekly_; }
 
     // Whether some check-in lies in yesterday's app day.
     static bool didCheckInYesterday(const std::vector<LocalDateTime> &checkIns);
@@ -61,6 +61,7 @@ private:
     Account account_ = Account::empty();
     bool hasAccount_ = false;
     bool busy_ = false;
+    WeeklyStreakWidgetState *weekly_;
     Subscription accountFeed_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -213,7 +213,7 @@ TEST_F(ResumeScreensTest, StreakCountsCheckInsAndShowsTodayInTheWeek)
         {{}, false, "1 Day-Streak", true, 1},
         {{1}, false, "2 Day-Streak", false, 2},
         {{0, 1, 2}, false, "3 Day-Streak", false, 3},
-        {{2}, true, "1 Day-Streak", false, 2},
+        {{2}, true, "1 Day-Streak", false, 1}, // the week starts with the streak
     };
     signUp();
     for (const Case &c : cases) {

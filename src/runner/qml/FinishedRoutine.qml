@@ -1,6 +1,7 @@
 import QtQuick
 import Dayloom
 import Dayloom.Runner
+import Dayloom.Stats
 
 // After the last step: the party picture, the streak with one tile per streak
 // day, sharing, the step-time suggestions and "DONE". Confetti falls as it opens.
@@ -58,11 +59,21 @@ Item {
                 font.pixelSize: 17
                 text: root.state.streakText
             }
-            CompletedIconRow {
+            Row {
                 objectName: "completedIcons"
                 anchors.horizontalCenter: parent.horizontalCenter
-                count: root.state.iconCount
-                scale: Math.min(1, column.width / Math.max(1, implicitWidth))
+                spacing: 10
+                Repeater {
+                    model: root.state.iconCount
+                    CompletedIcon {
+                        objectName: "completedIcon"
+                        checked: true
+                        size: 38
+                        fillColor: Qt.rgba(ThemeSwitcher.theme.secondary.r, ThemeSwitcher.theme.secondary.g,
+                                           ThemeSwitcher.theme.secondary.b, 0.15)
+                        accentColor: ThemeSwitcher.theme.primary
+                    }
+                }
             }
             Column {
                 visible: root.state.canShare

@@ -1,6 +1,7 @@
 import QtQuick
 import Dayloom
 import Dayloom.Runner
+import Dayloom.Stats
 
 // The check-in streak: "🔥", "N Day-Streak", the week, why consistency matters,
 // a forgotten yesterday (outside onboarding) or the settings hint (onboarding),
@@ -48,10 +49,10 @@ Item {
                 font.pixelSize: 34
                 text: root.state.streakText
             }
-            WeekRow {
+            WeeklyStreakWidget {
                 objectName: "weekRow"
                 anchors.horizontalCenter: parent.horizontalCenter
-                state: root.state
+                state: root.state.weekly
             }
             StyledText {
                 objectName: "consistencyText"
