@@ -172,8 +172,10 @@ TEST_F(StatsElementsTest, StreakButtonCountsACheckInAndReplansReminders)
     for (const auto &n : center().listScheduled())
         streakReminders += n.content.channelKey == QString::fromLatin1(NotificationService::kStreakChannel);
     EXPECT_GT(streakReminders, 0);
-    // The streak screen is not part of the app yet: the stack stays as it was.
-    EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+    // The streak screen opens in its normal form.
+    EXPECT_EQ(nav->routeNames(), (QStringList {"Home", StreakWidgetState::kStreakRoute}));
+    const QVariantMap props = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap();
+    EXPECT_EQ(props.value("onboarding"), QVariant(false));
 }
 
 TEST_F(StatsElementsTest, WeeklyRowOfATenDayStreakIsAllChecked)
