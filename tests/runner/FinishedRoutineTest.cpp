@@ -187,6 +187,9 @@ TEST_F(FinishedRoutineTest, AWholeRunEndsOnTheFinishScreenAndDoneStoresIt)
     fixture->settle(50);
     QTest::qWait(Navigator::kFadeInMs + 100);
     EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+    const QVariantMap home = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap();
+    EXPECT_EQ(home.value("askForRating"), QVariant(true)); // the home shell considers a rating prompt
+    EXPECT_TRUE(home.value("account").canConvert<Account>());
 
     const ValueMap routineDoc = storedRoutine(uid, stored);
     const ValueList steps = routineDoc.value("steps").toList();
