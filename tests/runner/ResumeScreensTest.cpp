@@ -158,6 +158,22 @@ TEST_F(ResumeScreensTest, GoBackStoresTheSavedRecordUnchangedAndClearsTheRun)
     EXPECT_FALSE(records[0].toMap().value("wasCancelled").toBool());
 }
 
+TEST_F(ResumeScreensTest, GoBackGoesOnWhenTheSavedRunCannotBeCleared)
+{
+    const QString uid = signUp();
+    auto r = selectStored(uid);
+    CompletionInfo info;
+    info.completionStats = CompletionStats {};
+    auto &state = openContinue(info);
+    BoxStore::closeInstance(); // no box is open any more
+    Log::Capture log;
+    state.goBack();
+    QTest::qWait(Navigator::kSlideMs + 100);
+    EXPECT_TRUE(log.contains("box \"activeRoutine\" is not open"));
+    EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+    EXPECT_EQ(data("users/" + uid + "/stats/" + *r->id).value("completions").toList().size(), 1u);
+}
+
 // ---------------------------------------------------------------- notes
 
 TEST_F(ResumeScreensTest, NotesAreSavedTrimmedAndShownOnTheStep)
