@@ -1,6 +1,11 @@
 #include "App.h"
 
 #include "AppSetup.h"
+#include "AppState.h"
+#include "BottomNavState.h"
+#include "data/Auth.h"
+#include "data/Database.h"
+#include "data/StudyService.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
@@ -19,6 +24,7 @@ App *g_app = nullptr;
 App::App(bool savedModeDark, QObject *parent)
     : QObject(parent),
       themes_(std::make_unique<ThemeSwitcher>(ThemeSwitcher::defaultIdFor(savedModeDark))),
+      state_(std::make_unique<AppState>(nullptr)),
       navigator_(std::make_unique<Navigator>(nullptr)),
       engine_(std::make_unique<QQmlApplicationEngine>())
 {
@@ -26,15 +32,20 @@ App::App(bool savedModeDark, QObject *parent)
     AppSetup::configureEngine(*engine_);
     ThemeSwitcher::setCurrent(themes_.get());
     Navigator::setCurrent(navigator_.get());
+    AppState::setCurrent(state_.get());
+    state_->listen();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             emit resumed();
     });
+    connect(this, &App::resumed, this, [] { StudyService::event(QStringLiteral("app_opened")); });
 }
 
 App::~App()
 {
     engine_.reset();
+    if (AppState::current() == state_.get())
+        AppState::setCurrent(nullptr);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -52,6 +63,13 @@ bool App::start()
     // A tapped notification only brings the app to the front; what it opens is the
     // action handler's business.
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &App::bringToFront);
+    if (QQuickWindow *w = window()) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(w, &QQuickWindow::frameSwapped, this, [this, once] {
+            disconnect(*once);
+            launch();
+        });
+    }
     return true;
 }
 
@@ -65,6 +83,28 @@ void App::bringToFront()
     w->show();
     w->raise();
     w->requestActivate();
+}
+
+namespace {
+
+QCoro::Task<void> signInAndOpenHome()
+{
+    try {
+        std::optional<AuthUser> user = co_await Auth::firstUser();
+        if (!user)
+            user = co_await Auth::signInAnon();
+        co_await Database::createUser(*user);
+    } catch (const std::exception &e) {
+        Log::print(QStringLiteral("sign-in failed: ") + QString::fromUtf8(e.what()));
+    }
+    BottomNavState::navigateHome();
+}
+
+} // namespace
+
+void App::launch()
+{
+    signInAndOpenHome();
 }
 
 QQuickWindow *App::window() const

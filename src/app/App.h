@@ -8,11 +8,14 @@ class QQuickWindow;
 
 namespace dayloom {
 
+class AppState;
 class Navigator;
 class ThemeSwitcher;
 
-// The app root: owns the theme switcher and the navigator for the process, opens
-// the window and installs the splash screen as the first route.
+// The app root: owns the theme switcher, the navigator and the shared state for
+// the process, opens the window and installs the splash screen as the first
+// route. After the splash's first frame it signs in (anonymously when nobody is
+// signed in), makes sure the account exists and opens the home shell.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,7 @@ public:
     QQmlApplicationEngine &engine() { return *engine_; }
     ThemeSwitcher &themes() { return *themes_; }
     Navigator &navigator() { return *navigator_; }
+    AppState &state() { return *state_; }
     static App *instance();
     // Shows the window in front of the others and gives it the focus (a tapped
     // notification, a second start).
@@ -35,7 +39,10 @@ signals:
     void resumed();
 
 private:
+    void launch();
+
     std::unique_ptr<ThemeSwitcher> themes_;
+    std::unique_ptr<AppState> state_;
     std::unique_ptr<Navigator> navigator_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };

@@ -1,6 +1,9 @@
 #include "AppSetup.h"
 
+#include "data/DataHooks.h"
+#include "platform/BoxStore.h"
 #include "ui/TintedImageProvider.h"
+#include "widgetfeed/NextRoutineWidgetService.h"
 #include "core/Log.h"
 #include "core/Text.h"
 
@@ -46,6 +49,26 @@ void AppSetup::configureEngine(QQmlEngine &engine)
     // The app's modules sit at qrc:/Dayloom and qrc:/Dayloom/<Folder>.
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("tinted"), new TintedImageProvider);
+}
+
+} // namespace dayloom
+
+namespace dayloom {
+
+void AppSetup::startServices()
+{
+    try {
+        // The boxes of a pending import, a referral and an interrupted run.
+        for (const char *box : {"referral", "sharedRoutine", "activeRoutine", "completionStats"})
+            BoxStore::instance().openBox(QString::fromLatin1(box));
+    } catch (const std::exception &e) {
+        Log::print(QStringLiteral("boxes not opened: ") + QString::fromUtf8(e.what()));
+    }
+    NextRoutineWidgetService::init();
+    DataHooks::instance().clearWidgetFeed = []() -> QCoro::Task<void> {
+        NextRoutineWidgetService::setRoutines({});
+        co_return;
+    };
 }
 
 } // namespace dayloom

@@ -11,6 +11,9 @@ struct AppSetup {
     static void initialiseProcess(QGuiApplication &app);
     // What every QML engine of the app needs (image providers).
     static void configureEngine(QQmlEngine &engine);
+    // The services the app starts before its window: the local boxes, the
+    // home-screen widget feed, and the feed's reset when the user's data is deleted.
+    static void startServices();
 };
 
 } // namespace dayloom

@@ -28,6 +28,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         dayloom::Log::print(QStringLiteral("notifications not set up: ") + QString::fromUtf8(e.what()));
     }
+    dayloom::AppSetup::startServices();
     dayloom::App root(dayloom::ThemeSwitcher::savedModeIsDark());
     if (!root.start())
         return 1;

@@ -96,6 +96,47 @@ ValueMap Routine::toMap() const
     };
 }
 
+ValueMap Routine::toWidgetMap() const
+{
+    const auto localText = [](const LocalDateTime &t) { return Value(t.toLocal().toIso()); };
+    ValueList stepMaps;
+    if (steps)
+        for (const auto &s : *steps)
+            stepMaps.emplace_back(ValueMap {
+                {QStringLiteral("name"), s->name},
+                {QStringLiteral("minutes"), s->minutes},
+                {QStringLiteral("emoji"), s->emoji},
+                {QStringLiteral("id"), decode::orNull(s->id)},
+                {QStringLiteral("completedAt"), s->completedAt ? localText(*s->completedAt) : Value()},
+            });
+    ValueList completionTexts;
+    completionTexts.reserve(completions.size());
+    for (const Timestamp &c : completions)
+        completionTexts.push_back(localText(c.toLocal()));
+    return ValueMap {
+        {QStringLiteral("id"), decode::orNull(id)},
+        {QStringLiteral("sharedBy"), decode::orNull(sharedBy)},
+        {QStringLiteral("shareLink"), decode::orNull(shareLink)},
+        {QStringLiteral("isVacation"), isVacation},
+        {QStringLiteral("taskAlarm"), taskAlarm},
+        {QStringLiteral("showOnWidget"), decode::orNull(showOnWidget)},
+        {QStringLiteral("startToEnd"), ValueMap {}},
+        {QStringLiteral("trigger"), decode::orNull(trigger)},
+        {QStringLiteral("confirmStepDone"), confirmStepDone},
+        {QStringLiteral("notificationId"), notificationId},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("steps"), std::move(stepMaps)},
+        {QStringLiteral("creationDate"), localText(creationDate.toLocal())},
+        {QStringLiteral("startTime"), startTime ? localText(startTime->toLocal()) : Value()},
+        {QStringLiteral("minutes"), decode::orNull(minutes)},
+        {QStringLiteral("tags"), decode::orNull(tags)},
+        {QStringLiteral("starts"), 0},
+        {QStringLiteral("overallCompletions"), overallCompletions},
+        {QStringLiteral("weekdays"), decode::textList(weekdays)},
+        {QStringLiteral("completions"), std::move(completionTexts)},
+    };
+}
+
 Routine Routine::fromMap(const ValueMap &map)
 {
     static const QString kSteps = QStringLiteral("steps");

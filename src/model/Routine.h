@@ -49,6 +49,10 @@ public:
     // Decodes a document map; raises DecodeError for a missing or mistyped
     // required key and for a step or completion of the wrong kind.
     static Routine fromMap(const ValueMap &map);
+    // The 20-key object published to the home-screen widget, in its fixed order:
+    // moments as local date-time texts (toIso), "startToEnd" always empty and
+    // "starts" always 0; steps as "name", "minutes", "emoji", "id", "completedAt".
+    ValueMap toWidgetMap() const;
 
     // For running, sharing and statistics: a new step list holding the same step
     // objects, new start-to-end, completions and voice-reminder lists;

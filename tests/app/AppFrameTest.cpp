@@ -1,5 +1,10 @@
 #include "core/Preferences.h"
 #include "app/App.h"
+#include "app/AppState.h"
+#include "data/Auth.h"
+#include "data/Database.h"
+#include "platform/AuthBackend.h"
+#include "platform/DocumentStore.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "support/RecordingPresenter.h"
@@ -15,7 +20,21 @@ using namespace dayloom;
 
 namespace {
 
-class AppFrameTest : public test::AppTest {};
+class AppFrameTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        DocumentStore::closeInstance();
+        AuthBackend::closeInstance();
+    }
+    void TearDown() override
+    {
+        DocumentStore::closeInstance();
+        AuthBackend::closeInstance();
+        AppTest::TearDown();
+    }
+};
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
@@ -44,7 +63,6 @@ TEST_F(AppFrameTest, StartsOnTheSplashScreenInTheChosenTheme)
         ASSERT_TRUE(app.start());
         QQuickWindow *window = app.window();
         ASSERT_NE(window, nullptr);
-        QTest::qWait(50);
         EXPECT_EQ(app.themes().currentId(), c.expectedId);
         EXPECT_EQ(app.navigator().routeNames(), QStringList({"/"}));
         QQuickItem *name = findItem(window->contentItem(), "productName");
@@ -76,6 +94,42 @@ TEST_F(AppFrameTest, ATappedNotificationBringsTheWindowToTheFront)
     QTest::qWait(20);
     EXPECT_FALSE(window->windowStates() & Qt::WindowMinimized);
     EXPECT_TRUE(window->isVisible());
+}
+
+QCoro::Task<void> readAccount(std::optional<Account> *account, bool *done)
+{
+    *account = co_await Database::getAccount();
+    *done = true;
+}
+
+TEST_F(AppFrameTest, AFreshStartSignsInAnonymouslyAndLandsOnHome)
+{
+    QString firstUid;
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch);
+        App app(false);
+        ASSERT_TRUE(app.start());
+        for (int i = 0; i < 200 && app.navigator().routeNames() != QStringList({"Home"}); ++i)
+            QTest::qWait(10);
+        ASSERT_EQ(app.navigator().routeNames(), QStringList({"Home"}));
+        const auto user = Auth::getUser();
+        ASSERT_TRUE(user);
+        EXPECT_TRUE(user->isAnonymous);
+        if (launch == 0)
+            firstUid = user->uid;
+        EXPECT_EQ(user->uid, firstUid); // the second start keeps the signed-in user
+        bool done = false;
+        std::optional<Account> account;
+        readAccount(&account, &done);
+        for (int i = 0; i < 100 && !done; ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(account);
+        QTest::qWait(600); // the fade to home
+        QQuickItem *empty = findItem(app.window()->contentItem(), "noRoutinesText");
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(app.state().routineCount(), 0);
+    }
 }
 
 } // namespace
