@@ -65,6 +65,7 @@ Item {
         }
 
         Row {
+            id: modeRow
             objectName: "modeSwitch"
             width: parent.width
             spacing: 10
@@ -76,7 +77,7 @@ Item {
                     required property var modelData
                     readonly property bool chosen: root.state.mode === modeButton.modelData.mode
                     objectName: "mode" + modeButton.modelData.mode
-                    width: (top.width - 10) / 2
+                    width: (modeRow.width - 10) / 2
                     height: 46
                     radius: 16
                     noScale: true
