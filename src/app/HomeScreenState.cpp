@@ -396,7 +396,7 @@ QCoro::Task<void> HomeScreenState::quickStartTask(QString key)
     const StepList remaining = stepsNotDoneToday(routine);
     const std::shared_ptr<bool> alive = alive_;
     co_await RunServices::instance().createNextStepNotification(0, false, routine.name, remaining,
-                                                                account.taskAlarm, 0, {});
+                                                                account.taskAlarm, 0);
     Analytics::capture(QStringLiteral("home_quick_start"));
     co_await Database::setStepIds(routine, account.routineAlarm);
     const Timestamp start = Timestamp::fromLocal(Clock::now());
