@@ -119,24 +119,41 @@ int main(int argc, char **argv)
     AppState::setCurrent(&state);
     state.setRoutines(hundredRoutines());
 
-    // 1. First frames, alternating so both see the same machine load.
-    std::vector<double> bare, home;
-    for (int i = 0; i < runs; ++i) {
-        bare.push_back(firstFrameMs("import QtQuick\nRectangle { color: \"white\" }"));
+    // 1. First frames, alternating so all see the same machine load.
+    std::vector<double> bare, home, empty;
+    const auto homeFrame = [&] {
         Navigator nav(nullptr);
         Navigator::setCurrent(&nav);
-        // The shell's state (sorting 100 routines into pages) is part of the first frame.
-        home.push_back(firstFrameMs("import QtQuick\nimport Dayloom\nRouteStack {}", [&] {
+        // The shell's state (sorting the routines into pages) is part of the first frame.
+        const double ms = firstFrameMs("import QtQuick\nimport Dayloom\nRouteStack {}", [&] {
             auto *shell = new BottomNavState(std::nullopt, false, &state);
             nav.push(QStringLiteral("Home"), QStringLiteral("BottomNav"),
                      {{"state", QVariant::fromValue<QObject *>(shell)}}, Transition::None);
-        }));
+        });
         wait(50);
         Navigator::setCurrent(nullptr);
+        return ms;
+    };
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(firstFrameMs("import QtQuick\nRectangle { color: \"white\" }"));
+        state.setRoutines({});
+        empty.push_back(homeFrame());
+        state.setRoutines(hundredRoutines());
+        home.push_back(homeFrame());
     }
     std::printf("first frame, bare window:          %7.1f ms (median of %d)\n", median(bare), runs);
+    std::printf("first frame, home without routines: %6.1f ms (median of %d)\n", median(empty), runs);
     std::printf("first frame, home with 100 routines: %5.1f ms (median of %d)\n", median(home), runs);
     std::printf("ratio home / bare:                 %7.2f (target <= 2)\n", median(home) / median(bare));
+
+    std::vector<double> build;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        HomeScreenState rebuilt(&state);
+        build.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("  of which the pages' rows (C++):  %7.1f ms (median of %d)\n", median(build), runs);
 
     // 2. Redraws per emission: one routine's step done, then an unchanged list.
     HomeScreenState screen(&state);
@@ -184,7 +201,8 @@ int main(int argc, char **argv)
     wait(800);
     QQuickItem *page = nullptr;
     const std::function<void(QQuickItem *)> findPage = [&](QQuickItem *item) {
-        if (item->objectName() == QLatin1String("page1"))
+        if (item->objectName() == QLatin1String("rows") && item->parentItem() &&
+            item->parentItem()->objectName() == QLatin1String("page1"))
             page = item;
         for (QQuickItem *c : item->childItems())
             findPage(c);

@@ -4,6 +4,7 @@
 #include "HomeRules.h"
 
 #include <QObject>
+#include <algorithm>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -54,7 +55,7 @@ public:
     int pageMoveMs() const { return pageMoveMs_; }
     QStringList weekdays() const;
     QList<QObject *> pages() const;
-    HomeRowModel *page(int index) const { return pages_[std::size_t(index)]; }
+    Q_INVOKABLE dayloom::HomeRowModel *page(int index) const { return pages_[std::size_t(std::clamp(index, 0, 6))]; }
     QObject *flexible() const { return flexible_; }
     HomeRowModel *flexibleModel() const { return flexible_; }
     bool hasRoutines() const;

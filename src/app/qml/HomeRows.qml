@@ -2,48 +2,21 @@ import QtQuick
 import Dayloom
 import Dayloom.App
 
-// The rows of one page: the highlighted routine, the all-done and empty cards,
-// the group headers and the routines (folded ones as 10-point gaps).
-Column {
+// A scrolling page of rows. Only the rows in view (and a screen's worth around
+// them) exist as items; a row that changes is updated in place.
+ListView {
     id: root
     required property HomeRowModel rows
     required property HomeScreenState home
-    spacing: 0
-
-    Repeater {
-        model: root.rows
-        delegate: Loader {
-            id: entry
-            required property string kind
-            required property string key
-            required property var row
-            objectName: "row:" + key
-            width: root.width
-            sourceComponent: kind === "header" ? header
-                           : kind === "gap" ? gap
-                           : kind === "allDone" ? allDone
-                           : kind === "nothing" ? nothing
-                           : column
-            Component {
-                id: column
-                RoutineColumn { row: entry.row; home: root.home }
-            }
-            Component {
-                id: header
-                GroupHeader { row: entry.row; home: root.home }
-            }
-            Component {
-                id: gap
-                Item { height: 10 }
-            }
-            Component {
-                id: allDone
-                AllDoneCard { text: entry.row.text }
-            }
-            Component {
-                id: nothing
-                NothingThereWidget { text: entry.row.text }
-            }
-        }
+    model: rows
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: 0 // rows are made as they scroll into view
+    clip: true
+    header: Item { height: 8 }
+    footer: Item { height: 150 } // room above the navigation bar
+    delegate: HomeRow {
+        x: 20
+        width: root.width - 40
+        home: root.home
     }
 }

@@ -151,21 +151,12 @@ Item {
             home: root.state
         }
 
-        Flickable {
+        HomeRows {
             objectName: "flexibleList"
             visible: root.state.hasRoutines && root.state.mode === "Flexible"
             anchors.fill: parent
-            contentHeight: flexibleRows.height + 160
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            HomeRows {
-                id: flexibleRows
-                x: 20
-                y: 8
-                width: parent.width - 40
-                rows: root.state.flexible
-                home: root.state
-            }
+            rows: root.state.flexible
+            home: root.state
         }
     }
 }

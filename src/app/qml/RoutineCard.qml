@@ -49,12 +49,14 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.row.struck ? 32 : timeText.width
                 height: 32
-                Icon {
-                    objectName: "doneIcon"
-                    visible: root.row.struck
-                    name: "done"
-                    size: 32
-                    color: ThemeSwitcher.theme.primary
+                Loader {
+                    active: root.row.struck
+                    sourceComponent: Icon {
+                        objectName: "doneIcon"
+                        name: "done"
+                        size: 32
+                        color: ThemeSwitcher.theme.primary
+                    }
                 }
                 StyledText {
                     id: timeText

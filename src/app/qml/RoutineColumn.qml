@@ -24,22 +24,25 @@ Column {
         action(routineKey)
     }
 
-    Rectangle {
-        objectName: "triggerLine"
-        visible: root.row.trigger !== ""
+    Loader {
+        active: root.row.trigger !== ""
+        visible: active
         width: parent.width
-        height: triggerText.height + 16
-        radius: 12
-        color: Qt.rgba(ThemeSwitcher.theme.primary.r, ThemeSwitcher.theme.primary.g, ThemeSwitcher.theme.primary.b, 0.12)
-        StyledText {
-            id: triggerText
-            x: 14
-            y: 8
-            width: parent.width - 28
-            textStyle: ThemeSwitcher.theme.bodyLarge
-            font.pixelSize: 14
-            color: ThemeSwitcher.theme.primary
-            text: root.row.trigger
+        sourceComponent: Rectangle {
+            objectName: "triggerLine"
+            height: triggerText.height + 16
+            radius: 12
+            color: Qt.rgba(ThemeSwitcher.theme.primary.r, ThemeSwitcher.theme.primary.g, ThemeSwitcher.theme.primary.b, 0.12)
+            StyledText {
+                id: triggerText
+                x: 14
+                y: 8
+                width: parent.width - 28
+                textStyle: ThemeSwitcher.theme.bodyLarge
+                font.pixelSize: 14
+                color: ThemeSwitcher.theme.primary
+                text: root.row.trigger
+            }
         }
     }
 
@@ -48,59 +51,69 @@ Column {
         width: parent.width
         height: card.height
 
-        Row {
-            objectName: "leftActions"
-            visible: root.offset > 0
+        // The actions exist only while the card is moved aside.
+        Loader {
+            active: root.offset > 0
             width: root.openLeft
             height: parent.height
-            Repeater {
-                model: [{ name: "vacationAction", icon: "vacation", label: root.row.isVacation ? qsTr("Track") : qsTr("Vacation") },
-                        { name: "duplicateAction", icon: "duplicate", label: qsTr("Duplicate") },
-                        { name: "undoAction", icon: "undo", label: qsTr("Undo") }]
-                delegate: Button {
-                    id: action
-                    required property var modelData
-                    required property int index
-                    objectName: modelData.name
-                    width: root.openLeft / 3
-                    height: swipeArea.height
-                    radius: 20
-                    noScale: true
-                    onClicked: root.act(index === 0 ? root.home.askVacation : index === 1 ? root.home.askDuplicate : root.home.undo)
-                    Column {
-                        spacing: 6
-                        Icon {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            name: action.modelData.icon
-                            size: 26
-                            color: ThemeSwitcher.theme.onSurface
-                        }
-                        StyledText {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            textStyle: ThemeSwitcher.theme.bodyLarge
-                            font.pixelSize: 13
-                            color: ThemeSwitcher.theme.onSurface
-                            text: action.modelData.label
+            sourceComponent: Component {
+                Row {
+                    objectName: "leftActions"
+                    width: root.openLeft
+                    height: parent.height
+                    Repeater {
+                        model: [{ name: "vacationAction", icon: "vacation", label: root.row.isVacation ? qsTr("Track") : qsTr("Vacation") },
+                                { name: "duplicateAction", icon: "duplicate", label: qsTr("Duplicate") },
+                                { name: "undoAction", icon: "undo", label: qsTr("Undo") }]
+                        delegate: Button {
+                            id: action
+                            required property var modelData
+                            required property int index
+                            objectName: modelData.name
+                            width: root.openLeft / 3
+                            height: swipeArea.height
+                            radius: 20
+                            noScale: true
+                            onClicked: root.act(index === 0 ? root.home.askVacation : index === 1 ? root.home.askDuplicate : root.home.undo)
+                            Column {
+                                spacing: 6
+                                Icon {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    name: action.modelData.icon
+                                    size: 26
+                                    color: ThemeSwitcher.theme.onSurface
+                                }
+                                StyledText {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    textStyle: ThemeSwitcher.theme.bodyLarge
+                                    font.pixelSize: 13
+                                    color: ThemeSwitcher.theme.onSurface
+                                    text: action.modelData.label
+                                }
+                            }
                         }
                     }
                 }
             }
         }
-
-        Button {
-            objectName: "completeAction"
-            visible: root.offset < 0
+        Loader {
+            active: root.offset < 0
             anchors.right: parent.right
             width: -root.openRight
             height: parent.height
-            radius: 20
-            noScale: true
-            color: ThemeSwitcher.theme.primary
-            onClicked: root.act(root.home.complete)
-            Icon {
-                name: "check"
-                size: 40
-                color: ThemeSwitcher.theme.onPrimary
+            sourceComponent: Component {
+                Button {
+                    objectName: "completeAction"
+                    radius: 20
+                    noScale: true
+                    color: ThemeSwitcher.theme.primary
+                    onClicked: root.act(root.home.complete)
+                    Icon {
+                        name: "check"
+                        size: 40
+                        color: ThemeSwitcher.theme.onPrimary
+                    }
+                }
             }
         }
 
@@ -179,54 +192,60 @@ Column {
         }
     }
 
-    Item {
-        visible: root.row.markFinished
+    Loader {
+        active: root.row.markFinished
+        visible: active
         width: parent.width
-        height: 36
-        Button {
-            objectName: "markFinishedButton"
-            anchors.right: parent.right
-            width: finishRow.width + 8
+        sourceComponent: Item {
             height: 36
-            plain: true
-            onClicked: root.home.markFinished(root.routineKey)
-            Row {
-                id: finishRow
+            Button {
+                objectName: "markFinishedButton"
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
-                Icon {
+                width: finishRow.width + 8
+                height: 36
+                plain: true
+                onClicked: root.home.markFinished(root.routineKey)
+                Row {
+                    id: finishRow
+                    anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "check"
-                    size: 16
-                    color: ThemeSwitcher.theme.primary
-                }
-                StyledText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    textStyle: ThemeSwitcher.theme.bodyLarge
-                    font.pixelSize: 14
-                    color: ThemeSwitcher.theme.primary
-                    text: qsTr("Mark as finished")
+                    spacing: 6
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "check"
+                        size: 16
+                        color: ThemeSwitcher.theme.primary
+                    }
+                    StyledText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        textStyle: ThemeSwitcher.theme.bodyLarge
+                        font.pixelSize: 14
+                        color: ThemeSwitcher.theme.primary
+                        text: qsTr("Mark as finished")
+                    }
                 }
             }
         }
     }
 
-    Row {
-        objectName: "tapGuide"
-        visible: root.row.tapGuide
-        spacing: 10
-        Icon {
-            anchors.verticalCenter: parent.verticalCenter
-            name: "tap"
-            size: 26
-            color: ThemeSwitcher.theme.primary
-        }
-        StyledText {
-            anchors.verticalCenter: parent.verticalCenter
-            textStyle: ThemeSwitcher.theme.bodyLarge
-            font.pixelSize: 14
-            text: qsTr("Tap to access the routine,\nswipe it left or right for more actions")
+    Loader {
+        active: root.row.tapGuide
+        visible: active
+        sourceComponent: Row {
+            objectName: "tapGuide"
+            spacing: 10
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "tap"
+                size: 26
+                color: ThemeSwitcher.theme.primary
+            }
+            StyledText {
+                anchors.verticalCenter: parent.verticalCenter
+                textStyle: ThemeSwitcher.theme.bodyLarge
+                font.pixelSize: 14
+                text: qsTr("Tap to access the routine,\nswipe it left or right for more actions")
+            }
         }
     }
 }

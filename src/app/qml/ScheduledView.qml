@@ -93,24 +93,21 @@ Item {
         highlightRangeMode: ListView.StrictlyEnforceRange
         highlightMoveDuration: root.home.pageMoveMs
         boundsBehavior: Flickable.StopAtBounds
-        cacheBuffer: width * 7 // every page is kept
+        cacheBuffer: 0 // a page is made when it comes into view
         clip: true
-        model: root.home.pages
+        model: 7
         currentIndex: root.home.pageIndex
         onCurrentIndexChanged: root.home.pageSwiped(currentIndex)
-        delegate: Flickable {
-            required property var modelData
+        delegate: Item {
+            id: page
             required property int index
             objectName: "page" + index
             width: pages.width
             height: pages.height
-            contentHeight: rows.height + 160
-            boundsBehavior: Flickable.StopAtBounds
             HomeRows {
-                id: rows
-                x: 20
-                width: parent.width - 40
-                rows: modelData
+                objectName: "rows"
+                anchors.fill: parent
+                rows: root.home.page(page.index)
                 home: root.home
             }
         }
