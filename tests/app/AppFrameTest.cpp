@@ -96,6 +96,36 @@ TEST_F(AppFrameTest, ATappedNotificationBringsTheWindowToTheFront)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST(AppState, ResponsiveBreakpoints)
+{
+    const struct {
+        double width;
+        const char *name;
+        double layoutWidth;
+    } cases[] = {{390, "MOBILE", 390}, {479, "MOBILE", 479}, {480, "MOBILE", 480}, {799, "MOBILE", 799},
+                 {800, "TABLET", 800}, {999, "TABLET", 800}, {1000, "DESKTOP", 1000}, {1600, "DESKTOP", 1600}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(AppState::breakpoint(c.width), QString::fromLatin1(c.name)) << c.width;
+        EXPECT_EQ(AppState::layoutWidth(c.width), c.layoutWidth) << c.width;
+    }
+}
+
+TEST_F(AppFrameTest, ScreensScaleBetweenTheTabletAndDesktopBreakpoints)
+{
+    App app(false);
+    ASSERT_TRUE(app.start());
+    QQuickItem *frame = findItem(app.window()->contentItem(), "responsiveFrame");
+    ASSERT_NE(frame, nullptr);
+    for (const auto &[width, layoutWidth, scale] : {std::tuple {390, 390.0, 1.0}, std::tuple {900, 800.0, 1.125},
+                                                    std::tuple {1200, 1200.0, 1.0}}) {
+        app.window()->resize(width, 844);
+        QTest::qWait(20);
+        EXPECT_DOUBLE_EQ(frame->width(), layoutWidth) << width;
+        EXPECT_DOUBLE_EQ(frame->scale(), scale) << width;
+        EXPECT_DOUBLE_EQ(frame->width() * frame->scale(), width);
+    }
+}
+
 QCoro::Task<void> readAccount(std::optional<Account> *account, bool *done)
 {
     *account = co_await Database::getAccount();
