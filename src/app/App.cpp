@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <utility>
 
 namespace dayloom {
 
@@ -64,9 +65,12 @@ bool App::start()
     // action handler's business.
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &App::bringToFront);
     if (QQuickWindow *w = window()) {
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(w, &QQuickWindow::frameSwapped, this, [this, once] {
-            disconnect(*once);
+        // frameSwapped may come from the render thread, queued several times over:
+        // the launch runs for the first only.
+        auto launched = std::make_shared<bool>(false);
+        connect(w, &QQuickWindow::frameSwapped, this, [this, launched] {
+            if (std::exchange(*launched, true))
+                return;
             launch();
         });
     }
