@@ -7,7 +7,11 @@
 #include "platform/WidgetBridge.h"
 #include "widgetfeed/NextRoutineWidgetService.h"
 
+#include "support/ChildProcess.h"
+
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QFile>
 #include <QTest>
 
@@ -139,6 +143,33 @@ TEST_F(WidgetFeedTest, ReloadRequestReachesARunningWidget)
     NextRoutineWidgetService::setRoutines({});
     EXPECT_TRUE(log.contains(QStringLiteral("updatedWidget == false")));
     EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(WidgetFeedTest, ReloadRequestReachesAWidgetInAnotherProcess)
+{
+    // The widget's side in its own process: wait for one request on the kind's socket.
+    test::ChildProcess widget([](const std::function<void()> &ready) {
+        QLocalServer server;
+        const QString name = WidgetBridge::socketName(NextRoutineWidgetService::kWidgetKind);
+        QLocalServer::removeServer(name);
+        if (!server.listen(name))
+            return 2;
+        ready();
+        if (!server.waitForNewConnection(5000))
+            return 3;
+        QLocalSocket *client = server.nextPendingConnection();
+        while (!client->canReadLine())
+            if (!client->waitForReadyRead(5000))
+                return 4;
+        return client->readLine() == "reload\n" ? 0 : 5;
+    });
+    ASSERT_TRUE(widget.waitUntilReady());
+    Log::Capture log;
+    NextRoutineWidgetService::setRoutines({timed(QStringLiteral("a"), at(2024, 3, 5, 7, 0))});
+    EXPECT_EQ(widget.wait(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("updatedWidget == true")));
+    // The widget reads what was published before the request.
+    EXPECT_TRUE(published().value_or(QString()).contains(QStringLiteral("\"id\":\"a\"")));
 }
 
 TEST_F(WidgetFeedTest, AStoreFailureIsPrintedAndTheReloadStillAsked)
