@@ -112,6 +112,12 @@ int HomeScreenState::streak() const
     return app_ ? DateHelper::calculateCheckInStreak(app_->account().checkIns) : 0;
 }
 
+QUrl HomeScreenState::streakElement() const
+{
+    static const QString kStreakWidget = QStringLiteral("StreakWidget");
+    return Navigator::hasScreen(kStreakWidget) ? Navigator::screenUrl(kStreakWidget) : QUrl();
+}
+
 bool HomeScreenState::showStudyBanner() const
 {
     return app_ && !app_->account().studyConsentGivenAt && Singleton::instance().studyBanner;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <algorithm>
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -34,6 +35,7 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(bool hasRoutines READ hasRoutines NOTIFY redrawn)
     Q_PROPERTY(bool showStreak READ showStreak NOTIFY redrawn)
     Q_PROPERTY(int streak READ streak NOTIFY redrawn)
+    Q_PROPERTY(QUrl streakElement READ streakElement CONSTANT)
     Q_PROPERTY(bool showStudyBanner READ showStudyBanner NOTIFY redrawn)
     Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY redrawn)
     Q_PROPERTY(bool showVacation READ showVacation NOTIFY redrawn)
@@ -61,6 +63,8 @@ public:
     bool hasRoutines() const;
     bool showStreak() const;
     int streak() const;
+    // The statistics module's streak element, when this build has it.
+    QUrl streakElement() const;
     bool showStudyBanner() const;
     bool showCompleted() const { return showCompleted_; }
     bool showVacation() const { return showVacation_; }

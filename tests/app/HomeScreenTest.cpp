@@ -1,6 +1,7 @@
 #include "HomeTest.h"
 
 #include "core/Log.h"
+#include "core/Singleton.h"
 #include "model/RoutineUtils.h"
 #include "platform/BoxStore.h"
 #include "runner/CompleteRoutineScreenState.h"
@@ -243,12 +244,31 @@ TEST_F(HomeTest, TabsSwitchAndStartAfresh)
     ui->tap("insightsTabButton");
     ui->settle(100);
     EXPECT_EQ(shell()->selectedTab(), 1);
-    if (!Navigator::hasScreen("AnalyticsScreen"))
+    // The statistics tab when this build has it, else a plain "Insights" page.
+    QQuickItem *insights = ui->find("insightsTab")->property("item").value<QQuickItem *>();
+    ASSERT_NE(insights, nullptr);
+    if (Navigator::hasScreen("AnalyticsScreen"))
+        EXPECT_EQ(insights->property("state").value<QObject *>(), shell()->insights());
+    else
         EXPECT_EQ(ui->text("insightsTitle"), "Insights");
     ui->tap("routinesTab");
     ui->settle(100);
     EXPECT_EQ(home()->mode(), "Scheduled");
     EXPECT_TRUE(ui->find("modeScheduled")->isVisible());
+}
+
+TEST_F(HomeTest, TheHeaderShowsTheCheckInStreakWhenTheFeatureIsOn)
+{
+    openHome();
+    EXPECT_TRUE(ui->find("productName")->isVisible());
+    Singleton::instance().streakFeature = true;
+    openHome();
+    EXPECT_FALSE(ui->find("productName")->isVisible());
+    QQuickItem *streak = ui->find("streakHeader")->property("item").value<QQuickItem *>();
+    ASSERT_NE(streak, nullptr);
+    EXPECT_EQ(home()->streak(), 1); // today counts
+    EXPECT_EQ(streak->property(Navigator::hasScreen("StreakWidget") ? "days" : "visible").toInt(), 1);
+    Singleton::reset();
 }
 
 TEST_F(HomeTest, TheShellRefreshesTheWidgetAfterEveryRoutineList)

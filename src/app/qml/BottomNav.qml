@@ -36,10 +36,13 @@ Item {
         objectName: "insightsTab"
         anchors.fill: parent
         active: root.state.selectedTab === 1
-        sourceComponent: root.state.insights ? null : insightsPage
         onActiveChanged: {
-            if (active && root.state.insights)
+            if (!active)
+                return
+            if (root.state.insights)
                 setSource(root.state.insightsUrl, { state: root.state.insights })
+            else
+                sourceComponent = insightsPage
         }
     }
     Component {

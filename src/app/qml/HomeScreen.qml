@@ -22,7 +22,17 @@ Item {
                 objectName: "streakHeader"
                 active: root.state.showStreak
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: Row {
+                Component.onCompleted: {
+                    if (root.state.streakElement.toString() !== "")
+                        setSource(root.state.streakElement, { days: root.state.streak })
+                    else
+                        sourceComponent = flameStreak
+                }
+                onLoaded: if (item.days !== undefined) item.days = Qt.binding(() => root.state.streak)
+            }
+            Component {
+                id: flameStreak
+                Row {
                     spacing: 6
                     Icon {
                         anchors.verticalCenter: parent.verticalCenter
