@@ -1,5 +1,8 @@
 #include "AppSetup.h"
 
+#include "BottomNavState.h"
+#include "runner/HomeRoute.h"
+
 #include "data/DataHooks.h"
 #include "platform/BoxStore.h"
 #include "ui/TintedImageProvider.h"
@@ -38,6 +41,10 @@ void AppSetup::initialiseProcess(QGuiApplication &app)
     base.setPixelSize(14);
     QGuiApplication::setFont(base);
     installTranslations(app);
+    // Screens below the app (run endings, onboarding) return home through this.
+    HomeRoute::setOpener([](std::optional<Account> account, bool askForRating) {
+        BottomNavState::navigateHome(std::move(account), askForRating);
+    });
 }
 
 } // namespace dayloom

@@ -26,6 +26,9 @@ class BottomNavState : public QObject {
     Q_PROPERTY(QObject *insights READ insights NOTIFY selectedTabChanged)
     Q_PROPERTY(QUrl insightsUrl READ insightsUrl CONSTANT)
     Q_PROPERTY(bool canCreate READ canCreate CONSTANT)
+    // What the shell was opened with: the account handed over and the rating wish.
+    Q_PROPERTY(bool hasAccount READ hasAccount CONSTANT)
+    Q_PROPERTY(bool askForRating READ askForRating CONSTANT)
 public:
     static const QString kRouteName; // "Home"
     static constexpr int kImportDelayMs = 500;
@@ -38,6 +41,8 @@ public:
     ~BottomNavState() override;
 
     // Opens the shell as the only route ("Home").
+    bool hasAccount() const { return account_.has_value(); }
+    bool askForRating() const { return askForRating_; }
     static void navigateHome(std::optional<Account> account = std::nullopt, bool askForRating = false);
 
     int selectedTab() const { return selectedTab_; }

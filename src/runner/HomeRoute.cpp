@@ -9,8 +9,22 @@ namespace dayloom {
 const QString HomeRoute::kRouteName = QStringLiteral("Home");
 const QString HomeRoute::kScreen = QStringLiteral("BottomNav");
 
+namespace {
+HomeRoute::Opener &installedOpener()
+{
+    static HomeRoute::Opener opener;
+    return opener;
+}
+} // namespace
+
+void HomeRoute::setOpener(Opener opener) { installedOpener() = std::move(opener); }
+
 void HomeRoute::go(const std::optional<Account> &account, bool askForRating)
 {
+    if (const Opener &opener = installedOpener()) {
+        opener(account, askForRating);
+        return;
+    }
     QVariantMap props;
     if (account)
         props.insert(QStringLiteral("account"), QVariant::fromValue(*account));

@@ -188,8 +188,10 @@ TEST_F(FinishedRoutineTest, AWholeRunEndsOnTheFinishScreenAndDoneStoresIt)
     QTest::qWait(Navigator::kFadeInMs + 100);
     EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
     const QVariantMap home = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap();
-    EXPECT_EQ(home.value("askForRating"), QVariant(true)); // the home shell considers a rating prompt
-    EXPECT_TRUE(home.value("account").canConvert<Account>());
+    const QObject *shell = home.value("state").value<QObject *>();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->property("askForRating").toBool()); // the home shell considers a rating prompt
+    EXPECT_TRUE(shell->property("hasAccount").toBool());
 
     const ValueMap routineDoc = storedRoutine(uid, stored);
     const ValueList steps = routineDoc.value("steps").toList();
