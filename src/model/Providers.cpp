@@ -1,8 +1,36 @@
 #include "Providers.h"
 
+#include <QPointer>
+
 namespace dayloom {
 
+namespace {
+
+// The registered holder, or a process-wide one made on first use.
+template <typename Holder>
+struct CurrentHolder {
+    QPointer<Holder> registered;
+    Holder &get()
+    {
+        if (registered)
+            return *registered;
+        static Holder fallback;
+        return fallback;
+    }
+};
+
+CurrentHolder<SelectRoutineProvider> g_selectRoutine;
+CurrentHolder<SubtaskProvider> g_subtasks;
+
+} // namespace
+
 SelectRoutineProvider::SelectRoutineProvider(QObject *parent) : QObject(parent) {}
+
+SelectRoutineProvider &SelectRoutineProvider::current() { return g_selectRoutine.get(); }
+void SelectRoutineProvider::setCurrent(SelectRoutineProvider *provider) { g_selectRoutine.registered = provider; }
+
+SubtaskProvider &SubtaskProvider::current() { return g_subtasks.get(); }
+void SubtaskProvider::setCurrent(SubtaskProvider *provider) { g_subtasks.registered = provider; }
 
 void SelectRoutineProvider::setRoutine(std::shared_ptr<Routine> r)
 {

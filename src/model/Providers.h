@@ -25,6 +25,11 @@ public:
     void setStepsWithRoutine(Steps list);
     void reset();
 
+    // The application's instance: the one the app root registered, else one
+    // made on first use for the process.
+    static SelectRoutineProvider &current();
+    static void setCurrent(SelectRoutineProvider *provider);
+
 signals:
     void changed();
 };
@@ -39,6 +44,11 @@ public:
 
     void setSubtasks(Subtasks list);
     void reset();
+
+    // The application's instance: the one the app root registered, else one
+    // made on first use for the process.
+    static SubtaskProvider &current();
+    static void setCurrent(SubtaskProvider *provider);
 
 signals:
     void changed();

@@ -1,5 +1,6 @@
 #include "CompleteRoutineScreenState.h"
 
+#include "AISupport.h"
 #include "AudioProvider.h"
 #include "Feedback.h"
 #include "LiveActivity.h"
@@ -152,10 +153,7 @@ TimerCardState *CompleteRoutineScreenState::makeCard(const RoutineStepPtr &step,
     cb.onReschedule = [self](Stopwatch &) { self->openReorderSheet(); };
     cb.onAddTime = [self, card, at](std::int64_t planned) { self->onAddTime(at(card), planned); };
     cb.onPauseToggle = [self, card, at](bool paused, Stopwatch &) { self->onPauseToggle(at(card), paused); };
-    cb.onAISupport = [](const QString &) { Analytics::capture(QStringLiteral("ai_support_tapped")); };
-    // The breakdown screen comes with the authoring screens; until it is
-    // installed AI support is not offered.
-    cb.aiSupportAvailable = [] { return screenInstalled(QStringLiteral("TaskBreakdownScreen")); };
+    cb.onAISupport = [self, card, at](const QString &) { self->onAISupport(at(card)); };
     cb.onNotes = [self, card] { self->openNotes(card); };
     card->setCallbacks(std::move(cb));
     return card;
@@ -297,6 +295,25 @@ void CompleteRoutineScreenState::recordStudyEvent(const QString &event)
 void CompleteRoutineScreenState::writeStep(int i)
 {
     unawaited(RunServices::instance().editStep(routine_, account_.routineAlarm, (*steps_)[i]));
+}
+
+QCoro::Task<void> CompleteRoutineScreenState::onAISupport(int i)
+{
+    Analytics::capture(QStringLiteral("ai_support_tapped"));
+    if (i < 0 || i >= stepCount())
+        co_return;
+    std::weak_ptr<bool> alive = alive_;
+    // The step object stays the same while the sheets are open, wherever a
+    // reorder moves it.
+    const RoutineStepPtr step = (*steps_)[i];
+    const std::optional<Subtasks> subtasks = co_await AISupport::breakDown(
+        account_.acceptedDisclaimer, step->name, step->subtasks, &SubtaskProvider::current());
+    if (alive.expired() || !subtasks)
+        co_return;
+    // Accepting the disclaimer just recorded it on the account.
+    account_.acceptedDisclaimer = true;
+    step->subtasks = *subtasks;
+    unawaited(RunServices::instance().editStep(routine_, account_.routineAlarm, step));
 }
 
 QCoro::Task<void> CompleteRoutineScreenState::onComplete(int i)

@@ -91,6 +91,9 @@ public:
     QCoro::Task<void> onAddTime(int i, std::int64_t plannedSeconds);
     QCoro::Task<void> onReset(int i);
     QCoro::Task<void> onPauseToggle(int i, bool paused);
+    // "AI Support 💡": the disclaimer when needed, the breakdown sheet over the
+    // step's subtasks, then the subtasks go back into the step and are written.
+    QCoro::Task<void> onAISupport(int i);
     // The reorder sheet's drag of a step from position f to position t.
     QCoro::Task<void> reorder(int from, int to);
     Q_INVOKABLE void moveStep(int from, int to);

@@ -101,11 +101,6 @@ QString TimerCardState::nextStepText() const
     return QString::number(inputs_.index + 2) + QStringLiteral(". ") + (*inputs_.steps)[i]->name;
 }
 
-bool TimerCardState::showAISupport() const
-{
-    return callbacks_.aiSupportAvailable && callbacks_.aiSupportAvailable();
-}
-
 QString TimerCardState::scheduledText() const
 {
     return QString::number(maxTime_ / 60) + tr(" min. scheduled");

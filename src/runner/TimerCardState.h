@@ -30,7 +30,6 @@ class TimerCardState : public QObject {
     Q_PROPERTY(QString nextStepText READ nextStepText NOTIFY inputsChanged)
     Q_PROPERTY(bool showDoLater READ showDoLater NOTIFY inputsChanged)
     Q_PROPERTY(bool showAddTime READ showAddTime NOTIFY inputsChanged)
-    Q_PROPERTY(bool showAISupport READ showAISupport NOTIFY inputsChanged)
     Q_PROPERTY(int maxTime READ maxTime NOTIFY maxTimeChanged)
     Q_PROPERTY(QString scheduledText READ scheduledText NOTIFY maxTimeChanged)
     Q_PROPERTY(bool showTime READ showTime NOTIFY maxTimeChanged)
@@ -62,8 +61,6 @@ public:
         std::function<void(bool paused, Stopwatch &)> onPauseToggle;
         std::function<void(const QString &stepName)> onAISupport;
         std::function<void()> onNotes;
-        // Whether the AI breakdown can be opened (its screens are installed).
-        std::function<bool()> aiSupportAvailable;
     };
 
     // Creation: maxTime = minutes × 60; a timed step's stopwatch starts at the
@@ -97,7 +94,6 @@ public:
     QString nextStepText() const;
     bool showDoLater() const { return inputs_.index < stepCount() - 1; }
     bool showAddTime() const { return step_->minutes != 0; }
-    bool showAISupport() const;
     int maxTime() const { return int(maxTime_); }
     QString scheduledText() const;
     bool showTime() const { return maxTime_ >= 1; }

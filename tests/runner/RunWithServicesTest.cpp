@@ -1,8 +1,7 @@
 // A run against the real document store, account service and notification
 // schedule: step notifications and the flute callback while running, and the
 // timing record, end time and step writes when the run completes.
-#include "RunnerFakes.h"
-#include "data/DataTest.h"
+#include "RunDataTest.h"
 
 #include "data/Database.h"
 #include "model/ActiveRun.h"
@@ -19,27 +18,7 @@ using namespace dayloom::test;
 
 namespace {
 
-class RunWithServicesTest : public DataTest {
-protected:
-    void SetUp() override
-    {
-        DataTest::SetUp();
-        devices = std::make_unique<RecordingDevices>();
-        RunServices::reset();
-        BoxStore::instance().openBox(ActiveRunStore::kActiveRoutineBox);
-        BoxStore::instance().openBox(ActiveRunStore::kCompletionStatsBox);
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        devices.reset();
-        CallbackScheduler::cancelCallback();
-        BoxStore::closeInstance();
-        DataTest::TearDown();
-    }
-    std::unique_ptr<RecordingDevices> devices;
-    std::unique_ptr<CompleteRoutineScreenState> screen;
-};
+class RunWithServicesTest : public RunDataTest {};
 
 } // namespace
 

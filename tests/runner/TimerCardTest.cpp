@@ -140,10 +140,9 @@ TEST_F(TimerCardTest, MiddleStepShowsEveryControlAndItsTexts)
     EXPECT_TRUE(fixture->text("finishText").startsWith("Routine finished approx. "));
     for (const char *name : {"previousButton", "timeText", "progressBar", "rescheduleButton", "resetButton",
                              "addTimeButton", "doLaterButton", "notesBox", "startPauseButton", "completeButton",
-                             "skipButton", "emojiBox"})
+                             "skipButton", "emojiBox", "aiSupportButton"})
         EXPECT_TRUE(shown(name)) << name;
     EXPECT_FALSE(shown("guide"));
-    EXPECT_FALSE(shown("aiSupportButton")); // its screens are not installed
 }
 
 TEST_F(TimerCardTest, FirstAndLastStepsLeaveOutTheirMoves)

@@ -97,7 +97,6 @@ Item {
 
             Button {
                 objectName: "aiSupportButton"
-                visible: root.card.showAISupport
                 width: column.width
                 height: 48
                 radius: 24
