@@ -53,14 +53,6 @@ CreateStepScreenState::CreateStepScreenState(Inputs inputs, SelectRoutineProvide
     explicitTime_ = !(inputs_.minutes && *inputs_.minutes == 0);
 }
 
-void CreateStepScreenState::open(Inputs inputs)
-{
-    if (Navigator *nav = Navigator::current())
-        nav->showSheet(kRouteName, QStringLiteral("CreateStepScreen"),
-                       {{QStringLiteral("state"), QVariant::fromValue<QObject *>(new CreateStepScreenState(inputs))}},
-                       SheetOptions {true, true, -1});
-}
-
 QString CreateStepScreenState::title() const
 {
     return QCoreApplication::translate("CreateStepScreen", "Step {}").replace(QStringLiteral("{}"), QString::number(inputs_.stepNumber));

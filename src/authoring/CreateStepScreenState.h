@@ -49,9 +49,6 @@ public:
     explicit CreateStepScreenState(Inputs inputs, SelectRoutineProvider *steps = nullptr,
                                    SubtaskProvider *subtasks = nullptr, QObject *parent = nullptr);
 
-    // The editor in a modal sheet over the current screen.
-    static void open(Inputs inputs);
-
     const RoutineStep &step() const { return step_; }
     QString title() const;
     QString nameHint() const;

@@ -76,15 +76,16 @@ bool isStopWord(const QString &w)
 const QList<std::pair<const char *, const char *>> &routineHints()
 {
     static const QList<std::pair<const char *, const char *>> hints {
-        {"💧", "water"},    {"💧", "hydrate"},  {"🧘", "meditate"}, {"🧘", "breathing"}, {"🧘", "breath"},
-        {"🤸", "stretch"},  {"💪", "exercise"}, {"💪", "workout"},  {"🛏", "bed"},       {"🚿", "shower"},
-        {"📔", "journal"},  {"📔", "grateful"}, {"📔", "gratitude"}, {"✅", "priorities"}, {"📝", "tasks"},
-        {"📝", "reflect"},  {"📖", "read"},     {"📖", "reading"},  {"📚", "study"},     {"📚", "learn"},
-        {"🧑‍💻", "work"},   {"🧑‍💻", "deep"},    {"🧦", "outfit"},   {"📵", "electronics"}, {"📵", "screens"},
-        {"☀", "sunlight"}, {"📬", "emails"},   {"📬", "inbox"},    {"🍳", "breakfast"}, {"🧹", "tidy"},
-        {"🧹", "clean"},   {"🧹", "floor"},   {"🧹", "sweep"},    {"🧼", "wash"},      {"🧼", "face"},
-        {"💧", "drink"},   {"☕", "break"},    {"📵", "turn"},     {"💬", "talk"},      {"🧴", "moisturize"},   {"🏃", "run"},      {"🚶", "walk"},     {"🍅", "pomodoro"},  {"🔮", "visualize"},
-        {"💆", "break"},   {"📎", "desk"},     {"💊", "vitamins"},  {"🥗", "lunch"},
+        {"💧", "water"}, {"💧", "hydrate"}, {"🧘", "meditate"}, {"🧘", "breathing"}, {"🧘", "breath"},
+        {"🤸", "stretch"}, {"💪", "exercise"}, {"💪", "workout"}, {"🛏", "bed"}, {"🚿", "shower"},
+        {"📔", "journal"}, {"📔", "grateful"}, {"📔", "gratitude"}, {"✅", "priorities"},
+        {"📝", "tasks"}, {"📝", "reflect"}, {"📖", "read"}, {"📖", "reading"}, {"📚", "study"},
+        {"📚", "learn"}, {"🧑‍💻", "work"}, {"🧑‍💻", "deep"}, {"🧦", "outfit"}, {"📵", "electronics"},
+        {"📵", "screens"}, {"☀", "sunlight"}, {"📬", "emails"}, {"📬", "inbox"}, {"🍳", "breakfast"},
+        {"🧹", "tidy"}, {"🧹", "clean"}, {"🧹", "floor"}, {"🧹", "sweep"}, {"🧼", "wash"}, {"🧼", "face"},
+        {"💧", "drink"}, {"☕", "break"}, {"📵", "turn"}, {"💬", "talk"}, {"🧴", "moisturize"},
+        {"🏃", "run"}, {"🚶", "walk"}, {"🍅", "pomodoro"}, {"🔮", "visualize"}, {"💆", "break"},
+        {"📎", "desk"}, {"💊", "vitamins"}, {"🥗", "lunch"},
     };
     return hints;
 }

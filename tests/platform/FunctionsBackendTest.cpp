@@ -1,5 +1,6 @@
 // The embedded functions backend: emoji from the CLDR keywords, the built-in
 // subtask planner, and the OpenAI-compatible endpoint against a local server.
+#include "support/Await.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -9,7 +10,6 @@
 #include "platform/EmojiIndex.h"
 #include "platform/FunctionsBackend.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
@@ -26,29 +26,9 @@ OrderedJson argumentsOf(const ValueMap &data)
     return OrderedJson::parse(args.toString().toStdString());
 }
 
-QCoro::Task<void> settle(FunctionsBackend &backend, QString name, ValueMap request, std::optional<ValueMap> *answer,
-                         std::exception_ptr *error, bool *done)
-{
-    try {
-        *answer = co_await backend.call(std::move(name), std::move(request));
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-
-// Drives the call on this thread's event loop (it may answer at once).
 ValueMap call(FunctionsBackend &backend, const QString &name, ValueMap request)
 {
-    std::optional<ValueMap> answer;
-    std::exception_ptr error;
-    bool done = false;
-    settle(backend, name, std::move(request), &answer, &error, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (error)
-        std::rethrow_exception(error);
-    return *answer;
+    return await(backend.call(name, std::move(request)));
 }
 
 QString codeOfFailure(FunctionsBackend &backend, const QString &name, ValueMap request)
