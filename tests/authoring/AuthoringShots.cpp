@@ -1,3 +1,4 @@
+#include "authoring/BreakdownScreenState.h"
 #include "authoring/CreateStepScreenState.h"
 #include "core/Clock.h"
 #include "model/Providers.h"
@@ -37,12 +38,13 @@ void pushRun(Navigator &nav)
              {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
 }
 
-void pushEditor(Navigator &nav, CreateStepScreenState::Inputs in)
+CreateStepScreenState *pushEditor(Navigator &nav, CreateStepScreenState::Inputs in)
 {
     pushRun(nav);
     auto *state = new CreateStepScreenState(std::move(in));
     nav.showSheet(CreateStepScreenState::kRouteName, "CreateStepScreen",
                   {{"state", QVariant::fromValue<QObject *>(state)}});
+    return state;
 }
 
 const ShotList shots {
@@ -52,9 +54,8 @@ const ShotList shots {
                           makeSubtasks({subtask("Warm up the water"), subtask("Wash hair")}), false});
      }},
     {"emoji-picker", {}, [](Navigator &nav) {
-         pushEditor(nav, {true, QStringLiteral("Take a shower"), 10, QStringLiteral("🚿"), 2, {}, false});
-         nav.showSheet(CreateStepScreenState::kPickerRouteName, "EmojiPicker", {{"receiver", QVariant()}},
-                       SheetOptions {true, false, CreateStepScreenState::kPickerHeight});
+         pushEditor(nav, {true, QStringLiteral("Take a shower"), 10, QStringLiteral("🚿"), 2, {}, false})
+             ->openEmojiPicker();
      }},
     {"breakdown-form", {}, [](Navigator &nav) {
          pushRun(nav);
@@ -74,7 +75,9 @@ const ShotList shots {
      }},
     {"create-subtask", {}, [](Navigator &nav) {
          pushRun(nav);
-         nav.showSheet("Subtask", "CreateSubtask", {{"index", 3}, {"name", "Scrub the sink"}, {"receiver", QVariant()}});
+         auto *breakdown = new BreakdownScreenState(&nav);
+         nav.showSheet("Subtask", "CreateSubtask",
+                       {{"index", 3}, {"name", "Scrub the sink"}, {"receiver", QVariant::fromValue<QObject *>(breakdown)}});
      }},
 };
 

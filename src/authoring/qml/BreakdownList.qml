@@ -32,7 +32,7 @@ Item {
             onClicked: root.state.deleteAll()
             StyledText {
                 id: deleteAllText
-                textStyle: ThemeSwitcher.theme.labelMedium
+                textStyle: ThemeSwitcher.theme.labelLarge
                 font.pixelSize: 13
                 font.weight: Font.Bold
                 color: ThemeSwitcher.theme.error

@@ -53,7 +53,7 @@ Rectangle {
                     onClicked: root.state.deleteStep()
                     StyledText {
                         id: deleteText
-                        textStyle: ThemeSwitcher.theme.labelMedium
+                        textStyle: ThemeSwitcher.theme.labelLarge
                         font.pixelSize: 14
                         font.weight: Font.Bold
                         color: ThemeSwitcher.theme.error
@@ -139,7 +139,7 @@ Rectangle {
                         color: ThemeSwitcher.theme.primary
                     }
                     StyledText {
-                        textStyle: ThemeSwitcher.theme.labelMedium
+                        textStyle: ThemeSwitcher.theme.titleMedium
                         color: ThemeSwitcher.theme.onSurface
                         text: qsTr("Custom")
                     }

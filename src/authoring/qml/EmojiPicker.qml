@@ -70,6 +70,7 @@ Rectangle {
         }
 
         ListView {
+            id: categoryBar
             objectName: "categoryBar"
             width: parent.width
             height: 40
@@ -81,7 +82,7 @@ Rectangle {
                 required property int index
                 objectName: "category" + index
                 plain: true
-                width: (top.width) / Math.max(1, root.state.tabIcons.length)
+                width: categoryBar.width / Math.max(1, categoryBar.count)
                 height: 40
                 onClicked: root.state.tab = index
                 Rectangle {
