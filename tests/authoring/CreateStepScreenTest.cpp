@@ -6,6 +6,7 @@
 
 #include "authoring/CreateStepScreenState.h"
 #include "authoring/DisclaimerScreenState.h"
+#include "authoring/EmojiPickerState.h"
 #include "runner/AISupport.h"
 
 #include <QQuickItem>
@@ -223,6 +224,32 @@ TEST_F(CreateStepScreenTest, DeclinedDisclaimerOrDismissedEditorChangesNothing)
     settleEvents();
     EXPECT_EQ((*steps.steps)[0]->subtasks->size(), 1u);
     EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+}
+
+TEST_F(CreateStepScreenTest, PickingAnEmojiSetsItClosesThePickerAndRemembersIt)
+{
+    auto *editor = open(editing(0));
+    editor->openEmojiPicker();
+    ASSERT_EQ(nav->topName(), CreateStepScreenState::kPickerRouteName);
+    EmojiPickerState picker;
+    picker.setReceiver(editor);
+    EXPECT_EQ(picker.emptyText(), "No Recents");
+    EXPECT_TRUE(picker.recentEmojis().isEmpty());
+
+    picker.setQuery("shower");
+    ASSERT_FALSE(picker.emojis().isEmpty());
+    EXPECT_EQ(picker.emojis().first(), "🚿");
+    picker.setQuery("zzzqx");
+    EXPECT_EQ(picker.emptyText(), "No results");
+    picker.setQuery("");
+    picker.setSkinTone(5);
+    EXPECT_TRUE(picker.emojis().contains("👋🏿"));
+
+    picker.pick("🛁");
+    EXPECT_EQ(editor->emoji(), "🛁");
+    EXPECT_EQ(nav->topName(), CreateStepScreenState::kRouteName);
+    EXPECT_EQ(EmojiPickerState().recentEmojis(), QStringList {"🛁"});
+    EXPECT_EQ(EmojiPickerState().emptyText(), "");
 }
 
 TEST_F(CreateStepScreenTest, TheSheetShowsTheStepAndForwardsTaps)
