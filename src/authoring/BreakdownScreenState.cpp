@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Singleton.h"
 #include "model/DateHelper.h"
+#include "runner/SubtaskButtonState.h"
 #include "ui/Navigator.h"
 #include "ui/QmlPromise.h"
 
@@ -16,7 +17,21 @@ BreakdownScreenState::BreakdownScreenState(QObject *parent) : BreakdownScreenSta
 BreakdownScreenState::BreakdownScreenState(SubtaskProvider *holder, QObject *parent)
     : QObject(parent), holder_(holder ? holder : &SubtaskProvider::current()), banner_(this)
 {
-    connect(holder_, &SubtaskProvider::changed, this, &BreakdownScreenState::subtasksChanged);
+    connect(holder_, &SubtaskProvider::changed, this, &BreakdownScreenState::rebuildButtons);
+    rebuildButtons();
+}
+
+void BreakdownScreenState::rebuildButtons()
+{
+    // A row may be the one whose tick or editor answer is still running.
+    for (QObject *old : std::as_const(buttons_))
+        old->deleteLater();
+    buttons_.clear();
+    const SubtaskList &items = list();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        buttons_ << new SubtaskButtonState(int(i), items[i], DateHelper::isToday(items[i]->completedAt), holder_,
+                                           [this, i](bool done) { setDone(int(i), done); }, this);
+    emit subtasksChanged();
 }
 
 void BreakdownScreenState::setStepName(const QString &name) { setName(name); }

@@ -27,6 +27,7 @@ class BreakdownScreenState : public QObject {
     Q_PROPERTY(QStringList difficultyEmojis READ difficultyEmojis CONSTANT)
     Q_PROPERTY(bool listView READ listView NOTIFY subtasksChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY subtasksChanged)
+    Q_PROPERTY(QList<QObject *> buttons READ buttons NOTIFY subtasksChanged)
     Q_PROPERTY(bool generating READ generating NOTIFY generatingChanged)
     Q_PROPERTY(ErrorBanner *banner READ banner CONSTANT)
 public:
@@ -47,6 +48,8 @@ public:
     bool listView() const;
     // One map per subtask: "label" ("2. Fold the towels"), "name", "done".
     QVariantList rows() const;
+    // One SubtaskButtonState per subtask: ticking sets it done, the row renames it.
+    QList<QObject *> buttons() const { return buttons_; }
     bool generating() const { return generating_; }
     ErrorBanner *banner() { return &banner_; }
 
@@ -69,6 +72,7 @@ signals:
 private:
     SubtaskList &list() const;
     void publish();
+    void rebuildButtons();
 
     QPointer<SubtaskProvider> holder_;
     QString name_;
@@ -76,6 +80,7 @@ private:
     bool keepList_ = false;
     bool generating_ = false;
     ErrorBanner banner_;
+    QList<QObject *> buttons_;
 };
 
 } // namespace dayloom

@@ -6,6 +6,7 @@
 
 #include "authoring/BreakdownScreenState.h"
 #include "authoring/CreateSubtaskState.h"
+#include "model/DateHelper.h"
 
 #include <QQuickItem>
 
@@ -161,15 +162,21 @@ TEST_F(BreakdownScreenTest, TickingAndReorderingArePublished)
     EXPECT_EQ(state->rows().value(2).toMap().value("label"), "3. A");
 }
 
-TEST_F(BreakdownScreenTest, TheTickInTheListMarksTheSubtaskDoneToday)
+TEST_F(BreakdownScreenTest, TheListsRowsTickAndOpenTheSubtaskEditor)
 {
     subtasks.setSubtasks(makeSubtasks({subtask("A")}));
     load();
     fixture->settle();
-    const QList<QQuickItem *> ticks = fixture->findAll("subtaskTick");
+    const QList<QQuickItem *> ticks = fixture->findAll("subtaskCheck");
     ASSERT_EQ(ticks.size(), 1);
     fixture->tap(ticks.first());
-    EXPECT_TRUE(subtasks.subtasks->front()->completedAt);
+    EXPECT_TRUE(DateHelper::isToday(subtasks.subtasks->front()->completedAt));
+
+    fixture->settle();
+    fixture->tap("subtaskRow0");
+    EXPECT_EQ(nav->topName(), BreakdownScreenState::kSubtaskRoute);
+    const QVariantMap props = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap();
+    EXPECT_EQ(props.value("name"), "A");
 }
 
 class CreateSubtaskTest : public BreakdownScreenTest {};

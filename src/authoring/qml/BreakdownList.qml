@@ -1,6 +1,7 @@
 import QtQuick
 import Dayloom
 import Dayloom.Authoring
+import Dayloom.Runner
 
 // The subtask list of the breakdown: "Subtasks" with "Delete all", the
 // subtasks (tick to complete, long press and drag to reorder) and a plus
@@ -52,24 +53,22 @@ Item {
         spacing: 8
         clip: true
         interactive: !dragArea.drag.active
-        model: root.state.rows
+        model: root.state.buttons
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
         remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 200 } }
         displaced: Transition { NumberAnimation { property: "y"; duration: 200 } }
         delegate: Item {
             id: row
-            required property var modelData
+            required property QtObject modelData
             required property int index
             objectName: "subtaskRow" + index
             width: list.width
             height: root.rowHeight
-            SubtaskRowView {
-                id: rowView
+            SubtaskButton {
                 width: row.width
                 height: row.height
-                label: row.modelData.label
-                done: row.modelData.done
-                onToggled: root.state.setDone(row.index, !row.modelData.done)
+                state: row.modelData
+                color: ThemeSwitcher.theme.background
             }
         }
         // Long press and drag: the row follows the finger and lands where it is let go.
@@ -90,6 +89,11 @@ Item {
                 item.z = 10
                 item.opacity = 0.85
                 drag.target = item
+            }
+            onClicked: mouse => { // a short tap opens the row's subtask editor
+                const item = list.itemAt(mouse.x, mouse.y + list.contentY)
+                if (item)
+                    item.modelData.edit()
             }
             onReleased: finish()
             onCanceled: finish()
@@ -124,52 +128,5 @@ Item {
         borderWidth: 2
         onClicked: root.state.addSubtask()
         Icon { name: "plus"; size: 26; color: ThemeSwitcher.theme.primary }
-    }
-
-    component SubtaskRowView: Rectangle {
-        id: rowBox
-        property string label
-        property bool done
-        signal toggled()
-        radius: 16
-        color: ThemeSwitcher.theme.background
-        StyledText {
-            x: 16
-            width: parent.width - 72
-            anchors.verticalCenter: parent.verticalCenter
-            textStyle: ThemeSwitcher.theme.headlineMedium
-            font.pixelSize: 16
-            font.strikeout: rowBox.done
-            opacity: rowBox.done ? 0.45 : 1
-            elide: Text.ElideRight
-            maximumLineCount: 2
-            text: rowBox.label
-        }
-        Button {
-            objectName: "subtaskTick"
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            plain: true
-            width: 30
-            height: 30
-            onClicked: rowBox.toggled()
-            Rectangle {
-                width: 30
-                height: 30
-                radius: 15
-                color: rowBox.done ? ThemeSwitcher.theme.primary : "transparent"
-                border.width: rowBox.done ? 0 : 2
-                border.color: Qt.rgba(ThemeSwitcher.theme.onSurface.r, ThemeSwitcher.theme.onSurface.g,
-                                      ThemeSwitcher.theme.onSurface.b, 0.4)
-                Icon {
-                    visible: rowBox.done
-                    anchors.centerIn: parent
-                    name: "check"
-                    size: 16
-                    color: ThemeSwitcher.theme.onPrimary
-                }
-            }
-        }
     }
 }
