@@ -75,7 +75,7 @@ Rectangle {
                 text: root.row.timeText
             }
         }
-        PrioStepRow {
+        CardPrioStepRow {
             visible: root.row.hasFirstStep
             width: parent.width
             emoji: root.row.firstEmoji

@@ -69,7 +69,7 @@ Rectangle {
                 }
             }
         }
-        StepRow {
+        CardStepRow {
             visible: root.row.hasFirstStep
             width: parent.width
             emoji: root.row.firstEmoji
