@@ -47,8 +47,9 @@ public:
     RoutineList routines() const { return routines_; }
     const QMap<QString, RoutineStats> &stats() const { return stats_; }
     int routineCount() const { return int(routines_->size()); }
-    SelectRoutineProvider &selectRoutine() { return selectRoutine_; }
-    SubtaskProvider &subtasks() { return subtasks_; }
+    // The process-wide holders, shared with the screens below the app.
+    SelectRoutineProvider &selectRoutine() { return SelectRoutineProvider::current(); }
+    SubtaskProvider &subtasks() { return SubtaskProvider::current(); }
 
     // Replace a value as a stream emission would (the streams and tests).
     void setAccount(const Account &account);
@@ -70,8 +71,6 @@ signals:
     void statsChanged();
 
 private:
-    SelectRoutineProvider selectRoutine_;
-    SubtaskProvider subtasks_;
     Account account_ = Account::empty();
     RoutineList routines_ = std::make_shared<const std::vector<Routine>>();
     QMap<QString, RoutineStats> stats_;
