@@ -13,6 +13,7 @@
 namespace dayloom {
 
 const QString CreateStepScreenState::kRouteName = QStringLiteral("Create Step");
+const QString CreateStepScreenState::kCustomRouteName = QStringLiteral("Custom Step");
 const QString CreateStepScreenState::kPickerRouteName = QStringLiteral("Emoji");
 
 namespace {
@@ -141,7 +142,7 @@ void CreateStepScreenState::deleteStep()
 void CreateStepScreenState::close(bool alsoPicker)
 {
     Navigator *nav = Navigator::current();
-    if (!nav || nav->topName() != kRouteName)
+    if (!nav || (nav->topName() != kRouteName && nav->topName() != kCustomRouteName))
         return;
     nav->pop();
     if (alsoPicker)

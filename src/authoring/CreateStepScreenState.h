@@ -34,6 +34,7 @@ public:
     static constexpr std::int64_t kDefaultMinutes = 15;
     static constexpr int kPickerHeight = 500;
     static const QString kRouteName;       // "Create Step"
+    static const QString kCustomRouteName; // "Custom Step": opened from a step picker
     static const QString kPickerRouteName; // "Emoji"
 
     struct Inputs {

@@ -23,6 +23,14 @@ void StepCardState::setDone(bool done)
     emit stepChanged();
 }
 
+void StepCardState::setHighlight(bool on)
+{
+    if (inputs_.highlight == on)
+        return;
+    inputs_.highlight = on;
+    emit stepChanged();
+}
+
 void StepCardState::tap()
 {
     if (inputs_.onTap)

@@ -22,7 +22,7 @@ class StepCardState : public QObject {
     Q_PROPERTY(QString name READ name NOTIFY stepChanged)
     Q_PROPERTY(QString minutesText READ minutesText NOTIFY stepChanged)
     Q_PROPERTY(bool done READ done NOTIFY stepChanged)
-    Q_PROPERTY(bool highlight READ highlight CONSTANT)
+    Q_PROPERTY(bool highlight READ highlight NOTIFY stepChanged)
     Q_PROPERTY(bool hint READ hint CONSTANT)
     Q_PROPERTY(QVariant background READ background CONSTANT)
     Q_PROPERTY(bool hasCheck READ hasCheck CONSTANT)
@@ -51,6 +51,9 @@ public:
     bool done() const { return inputs_.done; }
     void setDone(bool done);
     bool highlight() const { return inputs_.highlight; }
+    // The pickers move their highlight without rebuilding the cards.
+    void setHighlight(bool on);
+    const RoutineStepPtr &step() const { return inputs_.step; }
     bool hint() const { return inputs_.hint; }
     QVariant background() const { return inputs_.background; }
     bool hasCheck() const { return bool(inputs_.onCheck); }
