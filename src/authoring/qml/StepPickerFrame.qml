@@ -51,6 +51,7 @@ Rectangle {
             onClicked: root.picker.customStep()
             StyledText {
                 textStyle: ThemeSwitcher.theme.labelLarge
+                color: ThemeSwitcher.theme.onSecondary
                 text: qsTr("CUSTOM STEP")
             }
         }
