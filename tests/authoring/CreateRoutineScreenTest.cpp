@@ -6,12 +6,14 @@
 #include "support/QmlFixture.h"
 
 #include "authoring/CreateRoutineScreenState.h"
+#include "authoring/CreateStepScreenState.h"
 #include "authoring/RatingPromptHook.h"
 #include "core/Singleton.h"
 #include "model/DateHelper.h"
 
 #include <QDateTime>
 #include <QQuickItem>
+#include <QTest>
 
 using namespace dayloom;
 using namespace dayloom::test;
@@ -367,6 +369,39 @@ TEST_F(CreateRoutineScreenTest, ThePageShowsTheRowsOfItsMode)
     EXPECT_FALSE(creating.find("reminderButton")->isVisible());
     EXPECT_FALSE(creating.find("deleteRoutineButton")->isVisible());
     EXPECT_EQ(creating.text("routineEditorTitle"), "Create");
+}
+
+// The gesture on the page: a card held past 400 ms follows the pointer and
+// lands where it is dropped; a short tap opens the step editor instead.
+TEST_F(CreateRoutineScreenTest, AHeldCardIsDraggedToANewPlace)
+{
+    steps.setSteps(makeSteps({step("A", 1), step("B", 2), step("C", 3)}));
+    QmlFixture fixture;
+    fixture.load("CreateRoutineScreen", CreateRoutineScreenState::routeProperties(false, std::nullopt, false));
+    fixture.settle(50);
+    QQuickItem *first = fixture.find("routineStep0");
+    QQuickItem *third = fixture.find("routineStep2");
+    ASSERT_TRUE(first && third);
+    const QPoint from = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+    const QPoint to = third->mapToScene(QPointF(third->width() / 2, third->height() / 2 + 10)).toPoint();
+    QTest::mousePress(fixture.window(), Qt::LeftButton, Qt::NoModifier, from);
+    fixture.settle(500);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(fixture.window(), from + (to - from) * i / 10, 10);
+    QTest::mouseRelease(fixture.window(), Qt::LeftButton, Qt::NoModifier, to, 10);
+    fixture.settle(300);
+    QStringList order;
+    for (const RoutineStepPtr &s : *steps.steps)
+        order << s->name;
+    EXPECT_EQ(order, (QStringList {"B", "C", "A"}));
+
+    fixture.tap("routineStep0");
+    EXPECT_EQ(nav->topName(), CreateStepScreenState::kRouteName);
+    auto *editor = qobject_cast<CreateStepScreenState *>(
+        nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap().value("state").value<QObject *>());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->name(), "B");
+    EXPECT_EQ(editor->title(), "Step 1");
 }
 
 } // namespace
