@@ -32,9 +32,9 @@ TEST_F(HomeTest, ANewUserSeesTheEmptyHome)
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(ui->text("noRoutinesText"), "Create your first routine by tapping\nthe plus button below");
     EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
-    // The plus button waits for the routine library; nothing opens meanwhile.
+    // The plus button opens the routine library.
     ui->tap("createButton");
-    EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
+    EXPECT_EQ(nav->routeNames(), QStringList({"Home", "Routine Library"}));
 }
 
 TEST_F(HomeTest, AFullDayHighlightsTheCurrentRoutineOnce)
