@@ -44,11 +44,7 @@ QString kindName(HomeRow::Kind k)
 
 bool push(const QString &route, const QString &screen, const QVariantMap &props = {})
 {
-    Navigator *nav = Navigator::current();
-    if (!nav || !Navigator::hasScreen(screen))
-        return false;
-    nav->push(route, screen, props);
-    return true;
+    return Utils::openIfPresent(route, screen, props);
 }
 
 StepList stepsNotDoneToday(const Routine &r)

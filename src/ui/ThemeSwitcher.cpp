@@ -29,9 +29,11 @@ ThemeSwitcher::ThemeSwitcher(int defaultId, QObject *parent) : QObject(parent)
         apply(stored, false);
 }
 
+const QString ThemeSwitcher::kModeKey = QStringLiteral("savedThemeMode");
+
 bool ThemeSwitcher::savedModeIsDark()
 {
-    return Preferences::value(QStringLiteral("savedThemeMode")).toString() == QLatin1String("dark");
+    return Preferences::value(kModeKey).toString() == QLatin1String("dark");
 }
 
 void ThemeSwitcher::apply(int id, bool animate)
@@ -53,6 +55,9 @@ void ThemeSwitcher::setTheme(int id)
 {
     Preferences::setValue(kPreferenceKey, id);
     apply(id, true);
+    // The mode is read before the stored id (it picks the first theme shown while
+    // the preferences load), so it follows every choice.
+    Preferences::setValue(kModeKey, isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
 }
 
 void ThemeSwitcher::setDarkMode(bool on) { setTheme(currentId_ + (on ? 6 : -6)); }

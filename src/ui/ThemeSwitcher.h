@@ -24,6 +24,8 @@ class ThemeSwitcher : public QObject {
 public:
     static constexpr int kAnimationMs = 200;
     static const QString kPreferenceKey;
+    // The saved light/dark mode ("light" or "dark"), written with every choice.
+    static const QString kModeKey;
 
     // Starts at defaultId, then switches to the stored id when one can be read.
     // (Not default-constructible, so that QML uses create() and shares this instance.)

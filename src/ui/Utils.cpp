@@ -29,6 +29,15 @@ void navigate(const QString &screen, const QString &routeName, const QVariantMap
     Navigator::current()->replaceAll(routeName, screen, props);
 }
 
+bool openIfPresent(const QString &routeName, const QString &screen, const QVariantMap &props)
+{
+    Navigator *nav = Navigator::current();
+    if (!nav || !Navigator::hasScreen(screen))
+        return false;
+    nav->open(routeName, screen, props);
+    return true;
+}
+
 QCoro::Task<QVariant> showConfirmSheet(std::function<void()> confirmAction, const QString &buttonText)
 {
     return showPanel(std::move(confirmAction), buttonText, false);

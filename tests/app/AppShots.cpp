@@ -5,6 +5,8 @@
 #include "model/DateHelper.h"
 #include "support/Shots.h"
 #include "SampleRoutines.h"
+#include "core/Singleton.h"
+#include "platform/AuthBackend.h"
 
 namespace dayloom::test {
 namespace {
@@ -33,7 +35,35 @@ HomeScreenState *openHome(Navigator &nav, std::vector<Routine> routines)
     return shell->homeState();
 }
 
+// The settings of a signed-in user: anonymous, or with a cloud account.
+void openSettings(Navigator &nav, bool withEmail)
+{
+    AuthBackend &auth = AuthBackend::instance();
+    if (withEmail) {
+        if (!auth.currentUser() || auth.currentUser()->isAnonymous) {
+            if (!auth.currentUser())
+                auth.signInAnonymously();
+            auth.linkWithEmail(QStringLiteral("sam@example.org"), QStringLiteral("a-long-password"));
+        }
+    } else if (!auth.currentUser() || !auth.currentUser()->isAnonymous) {
+        auth.signOut();
+        auth.signInAnonymously();
+    }
+    Singleton::instance().streakFeature = withEmail;
+    Singleton::instance().vortellePromo = withEmail;
+    Singleton::instance().showQuorrelBanner = withEmail;
+    sample().setAccount(Account::empty());
+    openHome(nav, {});
+    nav.push(QStringLiteral("Settings"), QStringLiteral("SettingsScreen"), {}, Transition::None);
+}
+
 const ShotList shots {
+    {"settings-anonymous", {}, [](Navigator &nav) { openSettings(nav, false); }},
+    {"settings-cloud-account", {}, [](Navigator &nav) { openSettings(nav, true); }},
+    {"settings-licenses", {}, [](Navigator &nav) {
+         openSettings(nav, false);
+         nav.push(QStringLiteral("Licenses"), QStringLiteral("LicensesScreen"), {}, Transition::None);
+     }},
     {"home-new-user", {}, [](Navigator &nav) { openHome(nav, {}); }},
     // A Tuesday at 07:45: the morning routine is the one to highlight.
     {"home-full-day", {}, [](Navigator &nav) {

@@ -72,6 +72,27 @@ TEST_F(ThemeTest, PickingKeepsBrightnessAndDarkModeShiftsBySix)
     EXPECT_EQ(ThemeSwitcher(0).currentId(), 9);
 }
 
+TEST_F(ThemeTest, TheSavedModeFollowsEveryChoiceAcrossRestarts)
+{
+    EXPECT_FALSE(ThemeSwitcher::savedModeIsDark()); // nothing chosen yet
+    {
+        ThemeSwitcher s(0);
+        s.setDarkMode(true);
+    }
+    EXPECT_TRUE(ThemeSwitcher::savedModeIsDark());
+    // A restart whose stored id cannot be read still opens dark.
+    Preferences::setValue(ThemeSwitcher::kPreferenceKey, "unreadable");
+    {
+        ThemeSwitcher s(ThemeSwitcher::defaultIdFor(ThemeSwitcher::savedModeIsDark()));
+        EXPECT_EQ(s.currentId(), 6);
+        s.pickColour(1);
+        EXPECT_EQ(s.currentId(), 7);
+        s.setDarkMode(false);
+    }
+    EXPECT_FALSE(ThemeSwitcher::savedModeIsDark());
+    EXPECT_EQ(ThemeSwitcher(ThemeSwitcher::defaultIdFor(ThemeSwitcher::savedModeIsDark())).currentId(), 1);
+}
+
 TEST_F(ThemeTest, ColoursBlendOverTwoHundredMilliseconds)
 {
     ThemeSwitcher s(0);
