@@ -11,6 +11,8 @@
 #include "ui/Utils.h"
 
 #include <QPointer>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
 #include <stdexcept>
 
 namespace dayloom {
@@ -34,6 +36,11 @@ QCoro::Task<bool> StartScreenState::getStarted()
     setLoading(true);
     QPointer<StartScreenState> self(this);
     bool started = false;
+    // One turn of the event loop first, so the overlay is drawn before the work.
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
     try {
         const AuthUser user = co_await Auth::signInAnon();
         if (!user.uid.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "core/Preferences.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "data/Auth.h"
 #include "data/Database.h"
 #include "platform/UrlLauncher.h"
 
@@ -109,9 +110,11 @@ TEST_F(SettingsTest, SwitchesWriteTheAccountAndShowWhatIsStored)
         settings.toggle(c.id, c.on);
         deliver();
         EXPECT_EQ(account().value(c.key), c.stored);
-        for (const QVariant &r : settings.rows())
-            if (r.toMap().value("id") == c.id)
+        for (const QVariant &r : settings.rows()) {
+            if (r.toMap().value("id") == c.id) {
                 EXPECT_EQ(r.toMap().value("value").toBool(), c.on);
+            }
+        }
     }
     EXPECT_EQ(Singleton::instance().hourFormat.pattern(), "jm");
     settings.set24HourTime(true);
@@ -214,7 +217,7 @@ TEST_F(SettingsTest, TheScreenShowsTheAccountAndOpensTheFaq)
 {
     nav->pop();
     nav->push("Settings", "SettingsScreen", {}, Transition::None);
-    ui = std::make_unique<test::QmlFixture>();
+    ui = std::make_unique<test::QmlFixture>(390, 2400); // tall enough to show the whole page
     ui->loadInline("RouteStack {}");
     ui->settle(300);
     EXPECT_EQ(ui->text("accountId"), auth().currentUser()->uid);

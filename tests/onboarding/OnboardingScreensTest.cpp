@@ -2,6 +2,7 @@
 
 #include "onboarding/AnimatedLoadingScreenState.h"
 #include "onboarding/OnboardingQuizState.h"
+#include "onboarding/StartScreenState.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -133,13 +134,13 @@ TEST_F(OnboardingScreensTest, TheStartScreenIsCoveredWhileTheAccountIsMade)
     QQuickItem *overlay = ui->find("loadingOverlay");
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->isVisible());
-    auto *start = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap().value("state");
-    EXPECT_FALSE(start.isValid()); // the screen makes its own state
-    QQuickItem *button = ui->find("getStarted");
-    ui->tap(button);
+    auto *start = qobject_cast<StartScreenState *>(ui->find("startScreen")->property("state").value<QObject *>());
+    ASSERT_NE(start, nullptr);
+    auto first = start->getStarted(); // as the button does
     // The overlay covers the button at once, so a second tap lands on it.
     EXPECT_TRUE(overlay->isVisible());
-    ui->tap(button);
+    ui->tap(ui->find("getStarted"));
+    EXPECT_TRUE(run(std::move(first)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->routeNames() == QStringList({"Splash"}); }, 5000));
     ui->settle(100);
     EXPECT_EQ(store().getCollection(DocPath::parse("users")).docs.size(), 1u); // one account, not two

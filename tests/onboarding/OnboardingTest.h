@@ -41,16 +41,17 @@ protected:
         ui->loadInline("RouteStack {}");
         ui->settle(50);
     }
+    // The properties a route was opened with, counted from the top (0: the top).
+    QVariantMap routeProps(int fromTop) const
+    {
+        return nav->data(nav->index(nav->rowCount() - 1 - fromTop), Navigator::PropertiesRole).toMap();
+    }
     // The state object a route was opened with.
     template <typename T>
-    T *routeState(int row) const
+    T *routeState(int fromTop) const
     {
-        return qobject_cast<T *>(nav->data(nav->index(row), Navigator::PropertiesRole)
-                                     .toMap()
-                                     .value(QStringLiteral("state"))
-                                     .value<QObject *>());
+        return qobject_cast<T *>(routeProps(fromTop).value(QStringLiteral("state")).value<QObject *>());
     }
-    QVariantMap routeProps(int row) const { return nav->data(nav->index(row), Navigator::PropertiesRole).toMap(); }
 
     std::unique_ptr<QmlFixture> ui;
 };

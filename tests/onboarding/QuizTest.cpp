@@ -179,8 +179,8 @@ TEST_F(QuizFlowTest, TheLastAnswerMovesToStepOneAndShowsTheResultsAfterLoading)
     Clock::advance(12'000'000);
     loading->refresh();
     ASSERT_EQ(nav->routeNames(), QStringList({"Loading", "Results"}));
-    EXPECT_EQ(routeProps(1).value("everythingGood").toBool(), true);
-    EXPECT_EQ(routeProps(1).value("struggles").toStringList(),
+    EXPECT_EQ(routeProps(0).value("everythingGood").toBool(), true);
+    EXPECT_EQ(routeProps(0).value("struggles").toStringList(),
               good("want to organize routines related to your children"));
 }
 

@@ -1,5 +1,6 @@
 #include "OnboardingTest.h"
 
+#include "core/Settings.h"
 #include "onboarding/CreateRoutineGuideState.h"
 #include "onboarding/StartScreenState.h"
 #include "platform/UrlLauncher.h"
@@ -81,7 +82,7 @@ TEST_F(GuideTest, ThePlusOpensTheLibraryOnlyWhenTheBuildHasIt)
     EXPECT_EQ(guide.openLibrary(), hasLibrary);
     if (hasLibrary) {
         EXPECT_EQ(nav->routeNames(), QStringList({"/", "First Routine Suggestions"}));
-        EXPECT_EQ(routeProps(1).value("onboarding").toBool(), true);
+        EXPECT_EQ(routeProps(0).value("onboarding").toBool(), true);
     } else {
         EXPECT_EQ(nav->routeNames(), QStringList({"/"}));
     }

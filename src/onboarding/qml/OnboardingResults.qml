@@ -31,7 +31,7 @@ Rectangle {
                     width: 130
                     height: 130
                     radius: 20
-                    color: Qt.rgb(101 / 255, 101 / 255, 101 / 255)
+                    color: Qt.rgba(101 / 255, 101 / 255, 101 / 255, 1)
                     Image {
                         anchors.fill: parent
                         anchors.margins: 12

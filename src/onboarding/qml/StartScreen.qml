@@ -7,6 +7,7 @@ import Dayloom.Onboarding
 // while the account is made.
 Rectangle {
     id: root
+    objectName: "startScreen"
     property StartScreenState state: StartScreenState {}
     color: ThemeSwitcher.theme.primary
 
