@@ -54,7 +54,7 @@ Rectangle {
             height: width
             radius: width / 2
             color: Qt.rgba(ThemeSwitcher.theme.primary.r, ThemeSwitcher.theme.primary.g,
-                           ThemeSwitcher.theme.primary.b, 0.045)
+                           ThemeSwitcher.theme.primary.b, 0.03)
         }
     }
 

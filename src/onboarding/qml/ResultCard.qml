@@ -14,7 +14,7 @@ Rectangle {
     Rectangle {
         id: mark
         visible: root.check
-        x: 16
+        x: root.check ? 16 : 0
         anchors.verticalCenter: parent.verticalCenter
         width: root.check ? 30 : 0
         height: 30

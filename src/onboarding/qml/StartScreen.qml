@@ -84,7 +84,7 @@ Rectangle {
             height: 70
             radius: 35
             shadow: true
-            color: ThemeSwitcher.theme.surface
+            color: "white" // the label is black in light and dark themes alike
             onClicked: root.state.getStartedTapped()
             StyledText {
                 textStyle: ThemeSwitcher.theme.labelLarge
