@@ -2,10 +2,9 @@
 
 #include "AppSetup.h"
 #include "AppState.h"
-#include "BottomNavState.h"
-#include "data/Auth.h"
-#include "data/Database.h"
+#include "LaunchDecision.h"
 #include "data/StudyService.h"
+#include "ui/Launcher.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
@@ -44,6 +43,7 @@ App::App(bool savedModeDark, QObject *parent)
 
 App::~App()
 {
+    Launcher::setLaunch({});
     engine_.reset();
     if (AppState::current() == state_.get())
         AppState::setCurrent(nullptr);
@@ -55,6 +55,8 @@ App *App::instance() { return g_app; }
 
 bool App::start()
 {
+    // The splash decides where the app opens once its first frame is drawn.
+    Launcher::setLaunch([] { LaunchDecision::run(); });
     navigator_->push(QStringLiteral("/"), QStringLiteral("SplashScreen"), {}, Transition::None);
     engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml")));
     if (engine_->rootObjects().isEmpty()) {
@@ -64,16 +66,6 @@ bool App::start()
     // A tapped notification only brings the app to the front; what it opens is the
     // action handler's business.
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &App::bringToFront);
-    if (QQuickWindow *w = window()) {
-        // frameSwapped may come from the render thread, queued several times over:
-        // the launch runs for the first only.
-        auto launched = std::make_shared<bool>(false);
-        connect(w, &QQuickWindow::frameSwapped, this, [this, launched] {
-            if (std::exchange(*launched, true))
-                return;
-            launch();
-        });
-    }
     return true;
 }
 
@@ -87,28 +79,6 @@ void App::bringToFront()
     w->show();
     w->raise();
     w->requestActivate();
-}
-
-namespace {
-
-QCoro::Task<void> signInAndOpenHome()
-{
-    try {
-        std::optional<AuthUser> user = co_await Auth::firstUser();
-        if (!user)
-            user = co_await Auth::signInAnon();
-        co_await Database::createUser(*user);
-    } catch (const std::exception &e) {
-        Log::print(QStringLiteral("sign-in failed: ") + QString::fromUtf8(e.what()));
-    }
-    BottomNavState::navigateHome();
-}
-
-} // namespace
-
-void App::launch()
-{
-    signInAndOpenHome();
 }
 
 QQuickWindow *App::window() const

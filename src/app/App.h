@@ -14,8 +14,7 @@ class ThemeSwitcher;
 
 // The app root: owns the theme switcher, the navigator and the shared state for
 // the process, opens the window and installs the splash screen as the first
-// route. After the splash's first frame it signs in (anonymously when nobody is
-// signed in), makes sure the account exists and opens the home shell.
+// route, whose first frame starts the launch decision.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +38,6 @@ signals:
     void resumed();
 
 private:
-    void launch();
-
     std::unique_ptr<ThemeSwitcher> themes_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Navigator> navigator_;

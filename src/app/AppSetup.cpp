@@ -5,6 +5,7 @@
 
 #include "data/DataHooks.h"
 #include "platform/BoxStore.h"
+#include "runner/LiveActivity.h"
 #include "ui/TintedImageProvider.h"
 #include "widgetfeed/NextRoutineWidgetService.h"
 #include "core/Log.h"
@@ -64,18 +65,20 @@ namespace dayloom {
 
 void AppSetup::startServices()
 {
-    try {
-        // The boxes of a pending import, a referral and an interrupted run.
-        for (const char *box : {"referral", "sharedRoutine", "activeRoutine", "completionStats"})
-            BoxStore::instance().openBox(QString::fromLatin1(box));
-    } catch (const std::exception &e) {
-        Log::print(QStringLiteral("boxes not opened: ") + QString::fromUtf8(e.what()));
-    }
-    NextRoutineWidgetService::init();
     DataHooks::instance().clearWidgetFeed = []() -> QCoro::Task<void> {
         NextRoutineWidgetService::setRoutines({});
         co_return;
     };
+    // One guarded step: a failure skips what follows it here.
+    try {
+        // The boxes of a pending referral and import and of an interrupted run.
+        for (const char *box : {"referral", "sharedRoutine", "activeRoutine", "completionStats"})
+            BoxStore::instance().openBox(QString::fromLatin1(box));
+        NextRoutineWidgetService::init();
+        LiveActivity::setUp();
+    } catch (const std::exception &e) {
+        Log::print(QStringLiteral("local services not started: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace dayloom

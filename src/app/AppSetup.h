@@ -11,8 +11,10 @@ struct AppSetup {
     static void initialiseProcess(QGuiApplication &app);
     // What every QML engine of the app needs (image providers).
     static void configureEngine(QQmlEngine &engine);
-    // The services the app starts before its window: the local boxes, the
-    // home-screen widget feed, and the feed's reset when the user's data is deleted.
+    // The local services the app starts before its window: the four boxes in
+    // their order, the home-screen widget feed and the live-activity channel
+    // (a failure is printed and skips the rest), and the feed's reset when the
+    // user's data is deleted.
     static void startServices();
 };
 

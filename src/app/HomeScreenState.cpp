@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "core/Text.h"
 #include "data/Database.h"
+#include "data/FeedbackService.h"
 #include "model/DateHelper.h"
 #include "model/RoutineUtils.h"
 #include "platform/Haptics.h"
@@ -404,6 +405,7 @@ QCoro::Task<void> HomeScreenState::quickStartTask(QString key)
     const Timestamp start = Timestamp::fromLocal(Clock::now());
     co_await Database::writeStartTime(routine, start);
     Routine copy = routine.copy();
+    FeedbackService::usedCoreFeature(account);
     Database::incrementRoutineStarts();
     RunServices::instance().studyEvent(QStringLiteral("start_routine"), routine.id, routine.name);
     Navigator *nav = Navigator::current();

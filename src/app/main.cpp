@@ -1,10 +1,9 @@
 #include "app/App.h"
 #include "app/AppSetup.h"
-#include "ui/ThemeSwitcher.h"
+#include "app/StartSequence.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "platform/DataFolderLock.h"
-#include "reminders/NotificationService.h"
 
 #include <QGuiApplication>
 #include <optional>
@@ -22,14 +21,8 @@ int main(int argc, char **argv)
     }
     QGuiApplication app(argc, argv);
     dayloom::AppSetup::initialiseProcess(app);
-    try {
-        // The three notification channels and the handler of notification taps.
-        dayloom::NotificationService::initialize();
-    } catch (const std::exception &e) {
-        dayloom::Log::print(QStringLiteral("notifications not set up: ") + QString::fromUtf8(e.what()));
-    }
-    dayloom::AppSetup::startServices();
-    dayloom::App root(dayloom::ThemeSwitcher::savedModeIsDark());
+    const bool savedModeDark = dayloom::StartSequence::run();
+    dayloom::App root(savedModeDark);
     if (!root.start())
         return 1;
     return QGuiApplication::exec();

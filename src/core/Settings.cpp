@@ -29,6 +29,8 @@ const std::vector<Settings::Declaration> &Settings::declarations()
         {"backgroundTaskId", "app.dayloom.refresh", false, "periodic background task identifier"},
         {"analyticsLog", "", false, "analytics JSON-lines file (default: analytics.jsonl in the data folder)"},
         {"crashLog", "", false, "crash report file (default: crashes.log in the data folder)"},
+        {"remoteConfigFile", "", false,
+         "remote configuration and feature flags (default: remote-config.json in the data folder)"},
         {"supportEmail", "support@dayloom.app", false, "address of the feedback mail"},
         {"termsUrl", "https://dayloom.app/terms", false, "terms of service page"},
         {"privacyPolicyUrl", "https://dayloom.app/privacy", false, "privacy policy page"},

@@ -453,6 +453,7 @@ QCoro::Task<void> Database::setVortellePromo()
             const ValueMap &data = snap.data();
             Log::print(QStringLiteral("snap == ") + Value(data).debugString());
             s.vortellePromo = data.value(QStringLiteral("vortellePromoiOS")) == Value(QStringLiteral("true"));
+            s.logAttributionEvents = data.value(QStringLiteral("logAppsFlyerEvents")) == Value(QStringLiteral("true"));
             const Value &link = data.value(QStringLiteral("studyLink"));
             if (!link.isString())
                 throw DecodeError(QStringLiteral("\"studyLink\" holds %1, not a text").arg(link.typeName()));

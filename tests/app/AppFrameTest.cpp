@@ -132,34 +132,56 @@ QCoro::Task<void> readAccount(std::optional<Account> *account, bool *done)
     *done = true;
 }
 
-TEST_F(AppFrameTest, AFreshStartSignsInAnonymouslyAndLandsOnHome)
+TEST_F(AppFrameTest, TheSplashsFirstFrameStartsTheLaunchDecision)
 {
-    QString firstUid;
-    for (int launch = 0; launch < 2; ++launch) {
-        SCOPED_TRACE(launch);
-        App app(false);
-        ASSERT_TRUE(app.start());
-        for (int i = 0; i < 200 && app.navigator().routeNames() != QStringList({"Home"}); ++i)
-            QTest::qWait(10);
-        ASSERT_EQ(app.navigator().routeNames(), QStringList({"Home"}));
-        const auto user = Auth::getUser();
-        ASSERT_TRUE(user);
-        EXPECT_TRUE(user->isAnonymous);
-        if (launch == 0)
-            firstUid = user->uid;
-        EXPECT_EQ(user->uid, firstUid); // the second start keeps the signed-in user
-        bool done = false;
-        std::optional<Account> account;
-        readAccount(&account, &done);
-        for (int i = 0; i < 100 && !done; ++i)
-            QTest::qWait(10);
-        EXPECT_TRUE(account);
-        QTest::qWait(600); // the fade to home
-        QQuickItem *empty = findItem(app.window()->contentItem(), "noRoutinesText");
-        ASSERT_NE(empty, nullptr);
-        EXPECT_TRUE(empty->isVisible());
-        EXPECT_EQ(app.state().routineCount(), 0);
-    }
+    // Nobody is signed in: the start flow; a build without the start screen
+    // makes the anonymous account it would make and opens the screen the new
+    // account's onboarding step calls for.
+    const bool hasStart = Navigator::hasScreen(QStringLiteral("StartScreen"));
+    const QString onboarding = Navigator::hasScreen(QStringLiteral("OnboardingQuiz")) ? "Quiz" : "Home";
+    App app(false);
+    ASSERT_TRUE(app.start());
+    const QStringList expected {hasStart ? QStringLiteral("Start") : onboarding};
+    for (int i = 0; i < 300 && app.navigator().routeNames() != expected; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(app.navigator().routeNames(), expected);
+    if (hasStart)
+        return;
+    const auto user = Auth::getUser();
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(user->isAnonymous);
+    bool done = false;
+    std::optional<Account> account;
+    readAccount(&account, &done);
+    for (int i = 0; i < 100 && !done; ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->launchCount, 1);
+}
+
+TEST_F(AppFrameTest, AReturningUserLandsOnHome)
+{
+    AuthBackend::instance().signInAnonymously();
+    const QString uid = Auth::getUser()->uid;
+    bool done = false;
+    [](bool *d) -> QCoro::Task<void> {
+        co_await Database::createUser(*Auth::getUser());
+        ValueMap past {{QStringLiteral("onboardingStep"), std::int64_t(4)}};
+        co_await Database::writeUserData(std::move(past));
+        *d = true;
+    }(&done);
+    for (int i = 0; i < 100 && !done; ++i)
+        QTest::qWait(10);
+    App app(false);
+    ASSERT_TRUE(app.start());
+    for (int i = 0; i < 300 && app.navigator().routeNames() != QStringList({"Home"}); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(app.navigator().routeNames(), QStringList({"Home"}));
+    EXPECT_EQ(Auth::getUser()->uid, uid);
+    QTest::qWait(600); // the fade to home
+    QQuickItem *empty = findItem(app.window()->contentItem(), "noRoutinesText");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
 }
 
 } // namespace

@@ -87,6 +87,7 @@ TEST_F(HomeTest, QuickStartRunsTheHighlightedRoutine)
     for (const Value &step : doc.value("steps").toList())
         EXPECT_FALSE(step.toMap().value("id").toString().isEmpty());
     EXPECT_EQ(app->account().routineStarts, 1);
+    EXPECT_EQ(app->account().coreFeatureUsed, 1);
 }
 
 TEST_F(HomeTest, SwipingFromTheRightCompletesAndFoldsTheRoutine)

@@ -22,6 +22,9 @@ QCoro::Task<int> seed()
     if (!user)
         user = co_await Auth::signInAnon();
     co_await Database::createUser(*user);
+    // A user past the onboarding, so that the app opens on home.
+    ValueMap past {{QStringLiteral("onboardingStep"), std::int64_t(4)}};
+    co_await Database::writeUserData(std::move(past));
     int made = 0;
     for (Routine r : test::fullDay(false)) {
         r.id.reset(); // the store names it

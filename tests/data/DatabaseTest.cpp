@@ -418,6 +418,7 @@ TEST_F(DatabaseTest, PromotionFlagsComeFromTheSharedConfiguration)
         bool promo;
         std::optional<QString> studyLink;
         bool printsFailure;
+        bool attribution = false;
     };
     const Case cases[] = {
         {"missing", std::nullopt, false, std::nullopt, false},
@@ -425,11 +426,16 @@ TEST_F(DatabaseTest, PromotionFlagsComeFromTheSharedConfiguration)
         {"on", ValueMap {{"vortellePromoiOS", "true"}, {"studyLink", "https://s"}}, true, "https://s", false},
         {"not the text true", ValueMap {{"vortellePromoiOS", true}, {"studyLink", "https://s"}}, false, "https://s", false},
         {"no study link", ValueMap {{"vortellePromoiOS", "true"}}, true, std::nullopt, true},
+        {"attribution on", ValueMap {{"logAppsFlyerEvents", "true"}, {"studyLink", "https://s"}}, false, "https://s",
+         false, true},
+        {"attribution other case", ValueMap {{"logAppsFlyerEvents", "TRUE"}, {"studyLink", "https://s"}}, false,
+         "https://s", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Singleton::reset();
         Singleton::instance().vortellePromo = !c.promo;
+        Singleton::instance().logAttributionEvents = !c.attribution;
         store().remove(DocPath::parse("info/main"));
         if (c.info)
             store().set(DocPath::parse("info/main"), *c.info);
@@ -437,6 +443,8 @@ TEST_F(DatabaseTest, PromotionFlagsComeFromTheSharedConfiguration)
         run(Database::setVortellePromo());
         EXPECT_EQ(Singleton::instance().vortellePromo, c.promo);
         EXPECT_EQ(Singleton::instance().studyLink, c.studyLink);
+        if (c.info && !c.info->isEmpty())
+            EXPECT_EQ(Singleton::instance().logAttributionEvents, c.attribution);
         EXPECT_EQ(log.containsPrefix("\"studyLink\""), c.printsFailure);
     }
 }
