@@ -9,6 +9,7 @@
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
+#include "platform/IncomingLinks.h"
 #include "platform/NotificationCenter.h"
 
 #include <QGuiApplication>
@@ -87,6 +88,11 @@ void App::bringToFront()
     w->show();
     w->raise();
     w->requestActivate();
+}
+
+void App::openLink(const QUrl &link)
+{
+    IncomingLinks::instance().deliver(link);
 }
 
 namespace {

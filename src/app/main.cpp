@@ -1,5 +1,6 @@
-#include "app/App.h"
 #include "app/AppSetup.h"
+#include "app/BackgroundReminders.h"
+#include "app/DesktopSession.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -11,12 +12,15 @@
 
 int main(int argc, char **argv)
 {
-    // One Dayloom per data folder, held until the process ends; a second one
-    // says why in one line and stops before it opens anything.
+    // One Dayloom per data folder, held until the process ends. A second start
+    // hands its arguments (activate, links) to the running one and ends; only
+    // when that one cannot be reached does it say why in one line and fail.
     std::optional<dayloom::DataFolderLock> folderLock;
     try {
         folderLock.emplace(dayloom::Paths::dataDir());
     } catch (const dayloom::DataFolderLockError &e) {
+        if (e.heldElsewhere())
+            return dayloom::DesktopSession::handOver(argc, argv, QString::fromUtf8(e.what()));
         dayloom::Log::print(QString::fromUtf8(e.what()));
         return 1;
     }
@@ -29,8 +33,14 @@ int main(int argc, char **argv)
         dayloom::Log::print(QStringLiteral("notifications not set up: ") + QString::fromUtf8(e.what()));
     }
     dayloom::AppSetup::startServices();
-    dayloom::App root(dayloom::ThemeSwitcher::savedModeIsDark());
-    if (!root.start())
-        return 1;
+    // The window, or the background when started with --background.
+    dayloom::DesktopSession session(
+        dayloom::StartArguments::parse(QGuiApplication::arguments().mid(1)), dayloom::ThemeSwitcher::savedModeIsDark(),
+        dayloom::DesktopSession::sessionBus(), dayloom::DesktopSession::makeReminders());
+    switch (session.start()) {
+    case dayloom::DesktopSession::Outcome::Done: return 0;
+    case dayloom::DesktopSession::Outcome::Failed: return 1;
+    case dayloom::DesktopSession::Outcome::Running: break;
+    }
     return QGuiApplication::exec();
 }
