@@ -15,16 +15,12 @@ install(FILES
 
 # The desktop entry starts the installed program by its full path, which is known
 # only when installing (`cmake --install --prefix`, the package's /usr).
+set(DAYLOOM_EXEC "__DAYLOOM_EXEC__") # filled in when installing
 configure_file(${CMAKE_SOURCE_DIR}/assets/desktop/dayloom.desktop.in
   ${CMAKE_BINARY_DIR}/desktop/dayloom.desktop.in @ONLY)
-set(DAYLOOM_DESKTOP_TEMPLATE ${CMAKE_BINARY_DIR}/desktop/dayloom.desktop.in)
-install(CODE "
-  set(DAYLOOM_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/dayloom\")
-  set(DAYLOOM_LINK_SCHEME \"${DAYLOOM_LINK_SCHEME}\")
-  file(READ \"${CMAKE_BINARY_DIR}/desktop/dayloom.desktop.in\" entry)
-  string(REPLACE \"@DAYLOOM_EXEC@\" \"\${DAYLOOM_EXEC}\" entry \"\${entry}\")
-  file(WRITE \"${CMAKE_BINARY_DIR}/desktop/dayloom.desktop\" \"\${entry}\")
-")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake.in
+  ${CMAKE_BINARY_DIR}/desktop/InstallDesktopEntry.cmake @ONLY)
+install(SCRIPT ${CMAKE_BINARY_DIR}/desktop/InstallDesktopEntry.cmake)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/dayloom.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(CPACK_GENERATOR DEB)

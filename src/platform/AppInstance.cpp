@@ -269,7 +269,8 @@ bool InstanceClient::sendOverBus(const InstanceAddress &address, const InstanceR
     }
     // Never start anything on the bus's behalf: the instance is either there or not.
     call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    // Waits in a local event loop, so a caller in the same process can still be answered.
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, kCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -82,8 +82,8 @@ protected:
         a.background = true;
         return a;
     }
-    // Runs the built dayloom with `args` on this test's data folder; answers its exit code.
-    int runSecondStart(const QStringList &args, bool withBus, QString *output)
+    // Starts the built dayloom with `args` on this test's data folder.
+    std::unique_ptr<QProcess> startSecond(const QStringList &args, bool withBus)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DAYLOOM_DATA_DIR"), dataDir());
@@ -93,9 +93,16 @@ protected:
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         else
             env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(QStringLiteral(DAYLOOM_BINARY), args);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(DAYLOOM_BINARY), args);
+        return process;
+    }
+    // Runs it to its end; answers its exit code.
+    int runSecondStart(const QStringList &args, bool withBus, QString *output)
+    {
+        std::unique_ptr<QProcess> process = startSecond(args, withBus);
+        QProcess &second = *process;
         // The first instance answers on this thread: keep its event loop turning.
         if (!QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000)) {
             second.kill();
@@ -145,7 +152,8 @@ TEST_F(DesktopSessionTest, InTheBackgroundADueReminderIsShownAndItsTapOpensTheWi
     // The repeating reminder waits for next week: one timer, aimed there.
     const auto next = NotificationCenter::instance().find(reminder.id);
     ASSERT_TRUE(next.has_value());
-    EXPECT_EQ(next->nextFire.microsSince(due) / kMicrosPerSecond, 7 * 24 * 3600);
+    EXPECT_EQ(next->nextFire,
+              LocalDateTime::fromFields(due.year(), due.month(), due.day() + 7, due.hour(), due.minute(), due.second()));
 
     fake.invokeAction(101);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->app() && s->app()->window() && s->app()->window()->isVisible(); },
@@ -197,6 +205,12 @@ TEST_F(DesktopSessionTest, ASecondStartHandsItsArgumentsToTheFirstAndEnds)
 
         // A login start while Dayloom runs has nothing to add.
         EXPECT_EQ(runSecondStart({QStringLiteral("--background")}, withBus, &output), 0);
+
+        // The entry's "Quit" action ends the running one, window or not.
+        std::unique_ptr<QProcess> quitter;
+        EXPECT_EQ(runEventLoop([&] { quitter = startSecond({QStringLiteral("--quit")}, withBus); }, 15000), 0);
+        ASSERT_TRUE(quitter->waitForFinished(10000));
+        EXPECT_EQ(quitter->exitCode(), 0);
     }
 }
 
@@ -282,7 +296,7 @@ TEST(InstalledTree, HasValidDesktopEntriesIconsAndLicences)
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + program.filePath() + QStringLiteral(" %U\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + program.filePath() + QStringLiteral("\" %U\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/dayloom;\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=dayloom\n")));
 
