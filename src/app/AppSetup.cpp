@@ -24,9 +24,7 @@ void importQmlPlugins();
 void AppSetup::initialiseProcess(QGuiApplication &app)
 {
     importQmlPlugins();
-    QGuiApplication::setApplicationName(QStringLiteral("Dayloom"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Dayloom"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("dayloom"));
+    nameProcess();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")})) {
@@ -45,6 +43,13 @@ void AppSetup::initialiseProcess(QGuiApplication &app)
     HomeRoute::setOpener([](std::optional<Account> account, bool askForRating) {
         BottomNavState::navigateHome(std::move(account), askForRating);
     });
+}
+
+void AppSetup::nameProcess()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Dayloom"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Dayloom"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("dayloom"));
 }
 
 } // namespace dayloom

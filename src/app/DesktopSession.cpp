@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QUrl>
+#include <utility>
 
 namespace dayloom {
 
@@ -101,6 +102,8 @@ bool DesktopSession::showWindow(const std::optional<ReceivedAction> &launchActio
         app_->bringToFront();
         return true;
     }
+    if (prepareWindow_)
+        std::exchange(prepareWindow_, {})();
     openedFor_ = launchAction;
     if (launchAction)
         NotificationCenter::instance().setLaunchAction(*launchAction);

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +72,9 @@ public:
     // The notification whose tap opened the window from the background.
     const std::optional<ReceivedAction> &openedFor() const { return openedFor_; }
 
+    // Runs once, before the first app root is made: what only a window needs
+    // (fonts, translations, the local boxes), left out of the background.
+    void setWindowPreparation(std::function<void()> prepare) { prepareWindow_ = std::move(prepare); }
     // Shows the window, creating the app root when there is none; a launch
     // action is handed to the launch decision of the new root.
     bool showWindow(const std::optional<ReceivedAction> &launchAction = std::nullopt);
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<InstanceServer> server_;
     std::unique_ptr<App> app_;
     std::optional<ReceivedAction> openedFor_;
+    std::function<void()> prepareWindow_;
 };
 
 } // namespace dayloom

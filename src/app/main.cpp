@@ -25,18 +25,22 @@ int main(int argc, char **argv)
         return 1;
     }
     QGuiApplication app(argc, argv);
-    dayloom::AppSetup::initialiseProcess(app);
+    dayloom::AppSetup::nameProcess();
     try {
         // The three notification channels and the handler of notification taps.
         dayloom::NotificationService::initialize();
     } catch (const std::exception &e) {
         dayloom::Log::print(QStringLiteral("notifications not set up: ") + QString::fromUtf8(e.what()));
     }
-    dayloom::AppSetup::startServices();
-    // The window, or the background when started with --background.
+    // The window, or the background when started with --background; what only
+    // the window needs waits until one is asked for.
     dayloom::DesktopSession session(
         dayloom::StartArguments::parse(QGuiApplication::arguments().mid(1)), dayloom::ThemeSwitcher::savedModeIsDark(),
         dayloom::DesktopSession::sessionBus(), dayloom::DesktopSession::makeReminders());
+    session.setWindowPreparation([&app] {
+        dayloom::AppSetup::initialiseProcess(app);
+        dayloom::AppSetup::startServices();
+    });
     switch (session.start()) {
     case dayloom::DesktopSession::Outcome::Done: return 0;
     case dayloom::DesktopSession::Outcome::Failed: return 1;
