@@ -29,9 +29,10 @@ set(CPACK_PACKAGE_VENDOR "Dayloom")
 set(CPACK_PACKAGE_CONTACT "Dayloom maintainers <maintainers@dayloom.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Daily routines with reminders, a step timer and streaks")
 set(CPACK_PACKAGE_DESCRIPTION "Dayloom helps people build and keep daily routines: timed steps run one by one with a stopwatch, reminders at each routine's start time, streaks and statistics.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Installs into a staging folder under DESTDIR, so the entry names /usr/bin/dayloom.
+# Installed under /usr through a staging DESTDIR, so the entry names /usr/bin/dayloom.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
