@@ -8,6 +8,7 @@
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
+#include "platform/IncomingLinks.h"
 #include "platform/NotificationCenter.h"
 
 #include <QGuiApplication>
@@ -79,6 +80,11 @@ void App::bringToFront()
     w->show();
     w->raise();
     w->requestActivate();
+}
+
+void App::openLink(const QUrl &link)
+{
+    IncomingLinks::instance().deliver(link);
 }
 
 QQuickWindow *App::window() const

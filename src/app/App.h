@@ -3,6 +3,8 @@
 #include <QObject>
 #include <memory>
 
+class QUrl;
+
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -32,6 +34,10 @@ public:
     // Shows the window in front of the others and gives it the focus (a tapped
     // notification, a second start).
     void bringToFront();
+    // Where every link handed to Dayloom from outside arrives: the one it was
+    // started with, one opened by the desktop or a second start while it runs.
+    // Dayloom links wait in IncomingLinks for the link handling; others are refused.
+    void openLink(const QUrl &link);
 
 signals:
     // The application came back to the foreground.

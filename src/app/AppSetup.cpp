@@ -25,9 +25,7 @@ void importQmlPlugins();
 void AppSetup::initialiseProcess(QGuiApplication &app)
 {
     importQmlPlugins();
-    QGuiApplication::setApplicationName(QStringLiteral("Dayloom"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Dayloom"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("dayloom"));
+    nameProcess();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")})) {
@@ -46,6 +44,13 @@ void AppSetup::initialiseProcess(QGuiApplication &app)
     HomeRoute::setOpener([](std::optional<Account> account, bool askForRating) {
         BottomNavState::navigateHome(std::move(account), askForRating);
     });
+}
+
+void AppSetup::nameProcess()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Dayloom"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Dayloom"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("dayloom"));
 }
 
 } // namespace dayloom

@@ -9,6 +9,9 @@ struct AppSetup {
     // Process-wide set-up shared by the app, the tests and the screen renderer:
     // names, the Basic controls style, the shipped fonts and the translations.
     static void initialiseProcess(QGuiApplication &app);
+    // Only the names (application, organisation, desktop entry): all the
+    // background needs before a window is asked for.
+    static void nameProcess();
     // What every QML engine of the app needs (image providers).
     static void configureEngine(QQmlEngine &engine);
     // The local services the app starts before its window: the four boxes in

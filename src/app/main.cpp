@@ -1,6 +1,8 @@
-#include "app/App.h"
 #include "app/AppSetup.h"
+#include "app/BackgroundReminders.h"
+#include "app/DesktopSession.h"
 #include "app/StartSequence.h"
+#include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "platform/DataFolderLock.h"
@@ -10,20 +12,37 @@
 
 int main(int argc, char **argv)
 {
-    // One Dayloom per data folder, held until the process ends; a second one
-    // says why in one line and stops before it opens anything.
+    // One Dayloom per data folder, held until the process ends. A second start
+    // hands its arguments (activate, links) to the running one and ends; only
+    // when that one cannot be reached does it say why in one line and fail.
     std::optional<dayloom::DataFolderLock> folderLock;
     try {
         folderLock.emplace(dayloom::Paths::dataDir());
     } catch (const dayloom::DataFolderLockError &e) {
+        if (e.heldElsewhere())
+            return dayloom::DesktopSession::handOver(argc, argv, QString::fromUtf8(e.what()));
         dayloom::Log::print(QString::fromUtf8(e.what()));
         return 1;
     }
     QGuiApplication app(argc, argv);
-    dayloom::AppSetup::initialiseProcess(app);
-    const bool savedModeDark = dayloom::StartSequence::run();
-    dayloom::App root(savedModeDark);
-    if (!root.start())
-        return 1;
+    dayloom::AppSetup::nameProcess();
+    // The three notification channels and the handler of notification taps, which
+    // the background needs as much as the window.
+    dayloom::StartSequence::step(QStringLiteral("notifications not set up: "),
+                                 [] { dayloom::NotificationService::initialize(); });
+    // The window, or the background when started with --background; what only
+    // the window needs waits until one is asked for.
+    dayloom::DesktopSession session(
+        dayloom::StartArguments::parse(QGuiApplication::arguments().mid(1)), dayloom::ThemeSwitcher::savedModeIsDark(),
+        dayloom::DesktopSession::sessionBus(), dayloom::DesktopSession::makeReminders());
+    session.setWindowPreparation([&app] {
+        dayloom::AppSetup::initialiseProcess(app);
+        dayloom::StartSequence::run();
+    });
+    switch (session.start()) {
+    case dayloom::DesktopSession::Outcome::Done: return 0;
+    case dayloom::DesktopSession::Outcome::Failed: return 1;
+    case dayloom::DesktopSession::Outcome::Running: break;
+    }
     return QGuiApplication::exec();
 }

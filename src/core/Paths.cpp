@@ -10,15 +10,24 @@
 
 namespace dayloom {
 
+QString Paths::defaultDataDir()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath() + QStringLiteral("/.local/share");
+    return dir + QStringLiteral("/dayloom");
+}
+
+bool Paths::isDefaultDataDir()
+{
+    return QDir(dataDir()) == QDir(defaultDataDir());
+}
+
 QString Paths::dataDir()
 {
     QString dir = qEnvironmentVariable("DAYLOOM_DATA_DIR");
-    if (dir.isEmpty()) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (dir.isEmpty())
-            dir = QDir::homePath() + QStringLiteral("/.local/share");
-        dir += QStringLiteral("/dayloom");
-    }
+    if (dir.isEmpty())
+        dir = defaultDataDir();
     // Once per folder and process: the folder is asked for on every file access.
     static QString checked;
     if (dir != checked) {

@@ -10,6 +10,10 @@ namespace dayloom {
 struct Paths {
     // Created when missing; only its owner may enter it (0700).
     static QString dataDir();
+    // The XDG data folder's "dayloom", whether or not DAYLOOM_DATA_DIR overrides it.
+    static QString defaultDataDir();
+    // Whether the data folder in use is that one.
+    static bool isDefaultDataDir();
     // A file or folder below the data folder; folders on the way are created.
     static QString dataFile(const QString &relative);
     // The folder shared with the widget (the app-group store lives there).

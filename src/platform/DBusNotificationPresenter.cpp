@@ -34,7 +34,7 @@ void DBusNotificationPresenter::show(const NotificationContent &content, const N
     const bool urgent = content.criticalAlert || content.category == NotificationCategory::Alarm;
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(urgent ? 2 : 1));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("dayloom"));
+    hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(kDesktopEntry));
     hints.insert(QStringLiteral("category"), content.category == NotificationCategory::Alarm
                                                  ? QStringLiteral("x-dayloom.alarm")
                                                  : QStringLiteral("x-dayloom.reminder"));
@@ -48,7 +48,7 @@ void DBusNotificationPresenter::show(const NotificationContent &content, const N
     const QString summary = content.title.value_or(QCoreApplication::applicationName());
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        kInterface, QStringLiteral("Notify"));
-    call << QCoreApplication::applicationName() << replaces << QString() << summary
+    call << QCoreApplication::applicationName() << replaces << QString::fromLatin1(kAppIcon) << summary
          << content.body.value_or(QString()) << QStringList {QStringLiteral("default"), QStringLiteral("Open")}
          << hints << (urgent ? 0 : -1);
 

@@ -11,7 +11,9 @@ class QDBusServiceWatcher;
 namespace dayloom {
 
 // Shows notifications through org.freedesktop.Notifications on the session bus
-// and turns its ActionInvoked signal into activated(). Alarms and critical
+// and turns its ActionInvoked signal into activated(). Each carries the app's
+// icon and names its desktop entry, so the desktop shows and groups it as
+// Dayloom's and a click on it can start Dayloom. Alarms and critical
 // alerts are sent with critical urgency and stay until dismissed; a repost
 // with the same id replaces the notification on screen.
 class DBusNotificationPresenter : public NotificationPresenter {
@@ -19,6 +21,9 @@ class DBusNotificationPresenter : public NotificationPresenter {
 public:
     static constexpr const char *kService = "org.freedesktop.Notifications";
     static constexpr const char *kPath = "/org/freedesktop/Notifications";
+    // The installed desktop entry (dayloom.desktop) and its icon in the icon theme.
+    static constexpr const char *kDesktopEntry = "dayloom";
+    static constexpr const char *kAppIcon = "dayloom";
 
     explicit DBusNotificationPresenter(QDBusConnection bus = QDBusConnection::sessionBus(),
                                        QObject *parent = nullptr);

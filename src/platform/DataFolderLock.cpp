@@ -31,7 +31,7 @@ DataFolderLock::DataFolderLock(const QString &folder) : folder_(QDir(folder).abs
         fd_ = -1;
         if (error == EWOULDBLOCK)
             throw DataFolderLockError(
-                QStringLiteral("Dayloom is already running with the data folder %1").arg(folder_));
+                QStringLiteral("Dayloom is already running with the data folder %1").arg(folder_), true);
         throw DataFolderLockError(QStringLiteral("Dayloom cannot lock its data folder %1: %2")
                                       .arg(folder_, QString::fromLocal8Bit(std::strerror(error))));
     }

@@ -9,7 +9,15 @@ namespace dayloom {
 // person who started Dayloom.
 class DataFolderLockError : public std::runtime_error {
 public:
-    explicit DataFolderLockError(const QString &line) : std::runtime_error(line.toStdString()) {}
+    explicit DataFolderLockError(const QString &line, bool heldElsewhere = false)
+        : std::runtime_error(line.toStdString()), heldElsewhere_(heldElsewhere)
+    {
+    }
+    // Another process holds the lock (rather than the folder refusing it).
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+private:
+    bool heldElsewhere_;
 };
 
 // One Dayloom per data folder: held for the life of the process, an exclusive

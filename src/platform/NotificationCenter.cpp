@@ -2,6 +2,7 @@
 
 #include "DBusNotificationPresenter.h"
 #include "SqliteFile.h"
+#include "WallClockTimer.h"
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -10,7 +11,6 @@
 #include "core/ValueJson.h"
 
 #include <QFile>
-#include <QTimer>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -222,11 +222,11 @@ std::unique_ptr<NotificationPresenter> NotificationCenter::makeDefaultPresenter(
 // ---- the center ---------------------------------------------------------------
 
 NotificationCenter::NotificationCenter(const QString &path, std::unique_ptr<NotificationPresenter> presenter)
-    : path_(path), timer_(new QTimer(this))
+    : path_(path), timer_(new WallClockTimer(this))
 {
-    timer_->setSingleShot(true);
-    timer_->setTimerType(Qt::PreciseTimer);
-    connect(timer_, &QTimer::timeout, this, [this] { deliverDue(); });
+    connect(timer_, &WallClockTimer::timeout, this, [this] { deliverDue(); });
+    // A clock set forwards may have made notifications due; backwards, the wait grows.
+    connect(timer_, &WallClockTimer::clockChanged, this, [this] { deliverDue(); });
     if (presenter)
         setPresenter(std::move(presenter));
     open();
@@ -521,8 +521,7 @@ void NotificationCenter::armTimer()
         timer_->stop();
         return;
     }
-    const std::int64_t ms = std::clamp<std::int64_t>(floorDiv(next->microsSince(Clock::now()) + 999, 1000), 0, kMaxSleepMs);
-    timer_->start(static_cast<int>(ms));
+    timer_->start(std::max<std::int64_t>(floorDiv(next->microsSince(Clock::now()) + 999, 1000), 0));
 }
 
 std::optional<std::int64_t> NotificationCenter::timerRemainingMs() const

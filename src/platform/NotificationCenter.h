@@ -14,13 +14,12 @@
 #include <stdexcept>
 #include <vector>
 
-class QTimer;
-
 namespace dayloom {
 
 namespace sql {
 class Connection;
 }
+class WallClockTimer;
 
 // A failure of the notification layer: an unknown channel or time zone, a
 // schedule the layer cannot compute, or the schedule file refusing a write.
@@ -124,7 +123,8 @@ public:
 };
 
 // The local notification service: channels, permission, a schedule kept in an
-// SQLite file, and one timer aimed at the earliest due notification. Every due
+// SQLite file, and one wall-clock timer aimed at the earliest due notification
+// (re-aimed when the clock is set; nothing wakes in between). Every due
 // notification is handed to the presenter while the process runs; a repeating
 // one is then scheduled for its next time. Notifications that fell due while
 // the process was not running are not shown late: a repeating one moves on to
@@ -133,9 +133,6 @@ class NotificationCenter : public QObject {
     Q_OBJECT
 public:
     static constexpr int kSchemaVersion = 1;
-    // The timer never sleeps longer than this, so a changed wall clock (suspend,
-    // clock adjustments) is noticed within a minute.
-    static constexpr std::int64_t kMaxSleepMs = 60'000;
     // Notifications due at most this long ago when the schedule is opened are
     // still shown.
     static constexpr std::int64_t kLateGraceMicros = 60 * kMicrosPerSecond;
@@ -233,7 +230,7 @@ private:
     std::map<std::int64_t, QString> shown_; // id -> channel key
     std::optional<ReceivedAction> launchAction_;
     std::function<void(const ReceivedAction &)> actionHandler_;
-    QTimer *timer_ = nullptr;
+    WallClockTimer *timer_ = nullptr;
 };
 
 } // namespace dayloom

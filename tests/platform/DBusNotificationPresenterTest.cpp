@@ -2,93 +2,31 @@
 // that this test starts and stops itself (never the session's bus).
 #include "platform/DBusNotificationPresenter.h"
 #include "core/Log.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace dayloom {
 namespace {
 
-struct NotifyCall {
-    QString appName;
-    uint replacesId;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-    int timeout;
-};
-
-// Answers Notify with increasing ids and records every call.
-class FakeNotificationService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    std::vector<NotifyCall> notified;
-    std::vector<uint> closed;
-
-public slots:
-    uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary,
-                const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
-    {
-        notified.push_back({appName, replacesId, summary, body, actions, hints, timeout});
-        return replacesId != 0 ? replacesId : static_cast<uint>(100 + notified.size());
-    }
-    void CloseNotification(uint id) { closed.push_back(id); }
-};
-
 class DBusNotificationPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        daemon.setProgram(QStringLiteral("dbus-daemon"));
-        daemon.setArguments({QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"), QStringLiteral("--nofork"),
-                             QStringLiteral("--print-address=1"),
-                             QStringLiteral("--address=unix:path=") + dir.filePath(QStringLiteral("bus"))});
-        daemon.start();
         // scripts/setup installs dbus-daemon; its absence is a broken set-up, not a skip.
-        ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon could not be started";
-        QByteArray address;
-        while (!address.contains('\n') && daemon.waitForReadyRead(5000))
-            address += daemon.readAllStandardOutput();
-        ASSERT_FALSE(address.trimmed().isEmpty());
-        serviceBus = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QString::fromUtf8(address.trimmed()), QStringLiteral("fake-service")));
-        appBus = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QString::fromUtf8(address.trimmed()), QStringLiteral("app")));
+        ASSERT_TRUE(bus.started()) << "dbus-daemon could not be started";
+        serviceBus = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("fake-service")));
+        appBus = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("app")));
         ASSERT_TRUE(serviceBus->isConnected() && appBus->isConnected());
-        ASSERT_TRUE(serviceBus->registerObject(QString::fromLatin1(DBusNotificationPresenter::kPath), &fake,
-                                               QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(serviceBus->registerService(QString::fromLatin1(DBusNotificationPresenter::kService)));
+        ASSERT_TRUE(fake.serveOn(*serviceBus));
     }
-    void TearDown() override
-    {
-        serviceBus.reset();
-        appBus.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-service"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("app"));
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished(5000);
-        }
-    }
-    void emitSignal(const char *name, const QVariantList &args)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(DBusNotificationPresenter::kPath),
-                                                         QStringLiteral("org.freedesktop.Notifications"),
-                                                         QString::fromLatin1(name));
-        signal.setArguments(args);
-        serviceBus->send(signal);
-    }
+    void emitSignal(const char *name, const QVariantList &args) { fake.emitSignal(name, args); }
 
-    QTemporaryDir dir;
-    QProcess daemon;
-    FakeNotificationService fake;
+    test::PrivateBus bus;
+    test::FakeNotificationService fake;
     std::unique_ptr<QDBusConnection> serviceBus;
     std::unique_ptr<QDBusConnection> appBus;
 };
@@ -109,13 +47,16 @@ TEST_F(DBusNotificationPresenterTest, ShowsReplacesClosesAndReportsTaps)
     reminder.category = NotificationCategory::Alarm;
     presenter.show(reminder, channel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.notified.size() == 1; }, 5000));
-    const NotifyCall &first = fake.notified[0];
+    const test::NotifyCall &first = fake.notified[0];
     EXPECT_EQ(first.replacesId, 0u);
     EXPECT_EQ(first.summary, QStringLiteral("Morning"));
     EXPECT_EQ(first.body, QString());
     EXPECT_TRUE(first.actions.contains(QStringLiteral("default")));
     EXPECT_EQ(first.hints.value(QStringLiteral("urgency")).toInt(), 2);
     EXPECT_EQ(first.timeout, 0) << "an alarm stays until dismissed";
+    // The desktop shows the app's icon and groups it under the installed entry.
+    EXPECT_EQ(first.appIcon, QStringLiteral("dayloom"));
+    EXPECT_EQ(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("dayloom"));
 
     // Another program's notification is not ours to report.
     emitSignal("ActionInvoked", {QVariant::fromValue<uint>(999), QStringLiteral("default")});
@@ -180,5 +121,3 @@ TEST_F(DBusNotificationPresenterTest, AppPresenterFollowsTheServiceAppearingAndL
 
 } // namespace
 } // namespace dayloom
-
-#include "DBusNotificationPresenterTest.moc"

@@ -270,7 +270,8 @@ TEST_F(NotificationCenterTest, TheTimerAimsAtTheEarliestNotification)
 {
     EXPECT_FALSE(center->timerRemainingMs().has_value());
     ASSERT_TRUE(center->post(content(1, "a"), weekly(2, 20, 0)));
-    EXPECT_EQ(center->timerRemainingMs(), NotificationCenter::kMaxSleepMs);
+    // From Tuesday 09:30 the timer sleeps the whole 10.5 hours: nothing wakes in between.
+    EXPECT_EQ(center->timerRemainingMs(), 37'800'000);
     ASSERT_TRUE(center->post(content(2, "a"), NotificationSchedule::interval(30, QStringLiteral("Europe/Berlin"))));
     EXPECT_EQ(center->timerRemainingMs(), 30'000);
     EXPECT_EQ(center->nextFireTime(), Clock::now().addSeconds(30));
@@ -320,7 +321,8 @@ TEST_F(NotificationCenterTest, ScheduleSurvivesARestart)
         EXPECT_EQ(after[i].nextFire, before[i].nextFire);
         EXPECT_EQ(Value(after[i].schedule.toMap()), Value(before[i].schedule.toMap()));
     }
-    EXPECT_EQ(center->timerRemainingMs(), NotificationCenter::kMaxSleepMs);
+    // Thursday 06:45, the earlier of the two, from Tuesday 09:30.
+    EXPECT_EQ(center->timerRemainingMs(), 162'900'000);
 }
 
 // The child of ScheduleSurvivesTheProcessBeingKilled: posts, says so, and waits

@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 #include "core/Singleton.h"
 
+#include <QProcess>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -47,6 +49,16 @@ void AppTest::TearDown()
 void AppTest::setNow(int y, int mo, int d, int h, int mi, int s)
 {
     Clock::setFixed(LocalDateTime::fromFields(y, mo, d, h, mi, s));
+}
+
+QString desktopEntryProblems(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("desktop-file-validate"), {path});
+    if (!p.waitForFinished(10000))
+        return QStringLiteral("desktop-file-validate did not run (scripts/setup installs desktop-file-utils)");
+    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    return p.exitCode() == 0 ? out : QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(out);
 }
 
 } // namespace dayloom::test

@@ -37,4 +37,7 @@ private:
     std::unique_ptr<ZoneGuard> zone_;
 };
 
+// What desktop-file-validate says about a desktop entry: empty when it is valid.
+QString desktopEntryProblems(const QString &path);
+
 } // namespace dayloom::test

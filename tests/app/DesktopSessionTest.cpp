@@ -1,0 +1,318 @@
+// Dayloom on the desktop, against a private session bus the test starts and the
+// fake notification service: reminders with no window, the window a tap opens,
+// a second start handing over to the first, the login entry, the installed tree.
+#include "app/App.h"
+#include "app/BackgroundReminders.h"
+#include "app/DesktopSession.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
+#include "platform/AuthBackend.h"
+#include "platform/DBusNotificationPresenter.h"
+#include "platform/DataFolderLock.h"
+#include "platform/DocumentStore.h"
+#include "platform/IncomingLinks.h"
+#include "reminders/NotificationService.h"
+#include "support/PrivateBus.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace dayloom;
+
+namespace {
+
+// Runs the application's event loop as main does: answers 0 when something
+// ended it (closing the last window) and 7 when it still ran after `ms`.
+int runEventLoop(const std::function<void()> &action, int ms = 1500)
+{
+    QTimer::singleShot(0, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(ms);
+    return QGuiApplication::exec();
+}
+
+class DesktopSessionTest : public test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // Reminders fall due on the real clock here.
+        Clock::useSystem();
+        ASSERT_TRUE(bus.started()) << "dbus-daemon could not be started";
+        ASSERT_TRUE(fake.serveOn(bus.connect(QStringLiteral("notifications"))));
+        appBus = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("app")));
+        DocumentStore::closeInstance();
+        AuthBackend::closeInstance();
+        NotificationCenter::closeInstance();
+        NotificationService::initialize();
+        NotificationCenter::instance().setPresenter(std::make_unique<DesktopNotificationPresenter>(*appBus));
+        while (IncomingLinks::instance().takeNext()) {
+        }
+    }
+    void TearDown() override
+    {
+        NotificationCenter::closeInstance();
+        DocumentStore::closeInstance();
+        AuthBackend::closeInstance();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        AppTest::TearDown();
+    }
+    std::unique_ptr<DesktopSession> session(StartArguments args, std::optional<QDBusConnection> onBus,
+                                            std::optional<AutostartEntry> entry = std::nullopt)
+    {
+        return std::make_unique<DesktopSession>(std::move(args), false, std::move(onBus),
+                                                std::make_unique<BackgroundReminders>(std::move(entry)));
+    }
+    static StartArguments background()
+    {
+        StartArguments a;
+        a.background = true;
+        return a;
+    }
+    // Starts the built dayloom with `args` on this test's data folder.
+    std::unique_ptr<QProcess> startSecond(const QStringList &args, bool withBus)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DAYLOOM_DATA_DIR"), dataDir());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(dataDir()).filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (withBus)
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        else
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(DAYLOOM_BINARY), args);
+        return process;
+    }
+    // Runs it to its end; answers its exit code.
+    int runSecondStart(const QStringList &args, bool withBus, QString *output)
+    {
+        std::unique_ptr<QProcess> process = startSecond(args, withBus);
+        QProcess &second = *process;
+        // The first instance answers on this thread: keep its event loop turning.
+        if (!QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000)) {
+            second.kill();
+            second.waitForFinished(5000);
+            return -2;
+        }
+        *output = QString::fromUtf8(second.readAllStandardError());
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    test::PrivateBus bus;
+    test::FakeNotificationService fake;
+    std::unique_ptr<QDBusConnection> appBus;
+};
+
+TEST_F(DesktopSessionTest, InTheBackgroundADueReminderIsShownAndItsTapOpensTheWindowOnTheRoutine)
+{
+    Routine other;
+    other.id = QStringLiteral("r-3");
+    other.notificationId = 3;
+    Routine morning;
+    morning.id = QStringLiteral("r-12");
+    morning.notificationId = 12;
+    morning.name = QStringLiteral("Morning");
+
+    // The routine's weekly reminder, due two seconds from now.
+    const LocalDateTime due = Clock::now().addSeconds(2);
+    NotificationContent reminder;
+    reminder.id = NotificationService::reminderId(morning.notificationId, due.weekday());
+    reminder.channelKey = QString::fromLatin1(NotificationService::kRoutineChannel);
+    reminder.title = morning.name;
+    reminder.wakeUpScreen = true;
+    ASSERT_TRUE(NotificationCenter::instance().post(
+        reminder, NotificationSchedule::calendar(due.weekday(), due.hour(), due.minute(), due.second(),
+                                                 NotificationCenter::localTimeZoneId(), true)));
+
+    auto s = session(background(), *appBus);
+    ASSERT_EQ(s->start(), DesktopSession::Outcome::Running);
+    EXPECT_EQ(s->app(), nullptr) << "the background has no window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.notified.empty(); }, 10000));
+    ASSERT_EQ(fake.notified.size(), 1u);
+    EXPECT_EQ(fake.notified[0].summary, QStringLiteral("Morning"));
+    EXPECT_EQ(fake.notified[0].appIcon, QStringLiteral("dayloom"));
+    EXPECT_EQ(fake.notified[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("dayloom"));
+    EXPECT_TRUE(fake.notified[0].actions.contains(QStringLiteral("default")));
+    EXPECT_EQ(s->app(), nullptr);
+    // The repeating reminder waits for next week: one timer, aimed there.
+    const auto next = NotificationCenter::instance().find(reminder.id);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->nextFire,
+              LocalDateTime::fromFields(due.year(), due.month(), due.day() + 7, due.hour(), due.minute(), due.second()));
+
+    fake.invokeAction(101);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->app() && s->app()->window() && s->app()->window()->isVisible(); },
+                                10000));
+    ASSERT_TRUE(s->openedFor().has_value());
+    EXPECT_EQ(s->openedFor()->id, reminder.id);
+    // The launch decision of the new window reads that action and picks the routine.
+    const std::optional<Routine> picked = NotificationService::selectRoutine(*s->openedFor(), {other, morning});
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, QStringLiteral("r-12"));
+}
+
+TEST_F(DesktopSessionTest, ClosingTheWindowKeepsDayloomWhileBackgroundRemindersAreOn)
+{
+    auto s = session({}, *appBus);
+    ASSERT_EQ(s->start(), DesktopSession::Outcome::Running);
+    ASSERT_NE(s->app(), nullptr);
+    QQuickWindow *window = s->app()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isExposed(); }, 5000));
+    EXPECT_EQ(runEventLoop([&] { window->close(); }), 7) << "closing the window did not end Dayloom";
+    EXPECT_FALSE(window->isVisible());
+
+    // Activated again (a second start, the desktop): the same window comes back.
+    ASSERT_TRUE(InstanceClient::sendOverBus(s->server().address(), InstanceRequest::activate(),
+                                            bus.connect(QStringLiteral("other"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+
+    // With the preference off, closing the window ends Dayloom as usual.
+    s->reminders().setEnabled(false);
+    EXPECT_EQ(runEventLoop([&] { window->close(); }), 0);
+}
+
+TEST_F(DesktopSessionTest, ASecondStartHandsItsArgumentsToTheFirstAndEnds)
+{
+    DataFolderLock lock(dataDir());
+    for (const bool withBus : {true, false}) {
+        SCOPED_TRACE(withBus ? "over the bus" : "over the socket");
+        auto s = session(background(), withBus ? std::optional(*appBus) : std::nullopt);
+        ASSERT_EQ(s->start(), DesktopSession::Outcome::Running);
+        ASSERT_EQ(s->app(), nullptr);
+
+        QString output;
+        EXPECT_EQ(runSecondStart({QStringLiteral("dayloom://routine?id=r-12")}, withBus, &output), 0) << output.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !IncomingLinks::instance().isEmpty(); }, 10000));
+        EXPECT_EQ(IncomingLinks::instance().takeNext(), QUrl(QStringLiteral("dayloom://routine?id=r-12")));
+        ASSERT_NE(s->app(), nullptr) << "a link opens the window";
+        EXPECT_TRUE(s->app()->window()->isVisible());
+
+        // A login start while Dayloom runs has nothing to add.
+        EXPECT_EQ(runSecondStart({QStringLiteral("--background")}, withBus, &output), 0);
+
+        // The entry's "Quit" action ends the running one, window or not.
+        std::unique_ptr<QProcess> quitter;
+        EXPECT_EQ(runEventLoop([&] { quitter = startSecond({QStringLiteral("--quit")}, withBus); }, 15000), 0);
+        ASSERT_TRUE(quitter->waitForFinished(10000));
+        EXPECT_EQ(quitter->exitCode(), 0);
+    }
+}
+
+TEST_F(DesktopSessionTest, ASecondStartWithNobodyAnsweringSaysWhyAndFails)
+{
+    DataFolderLock lock(dataDir()); // held, but no instance listens
+    QString output;
+    EXPECT_EQ(runSecondStart({}, false, &output), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("Dayloom is already running with the data folder ") + dataDir()))
+        << output.toStdString();
+}
+
+TEST_F(DesktopSessionTest, ThePreferenceWritesAndRemovesTheLoginEntry)
+{
+    const AutostartEntry entry(QDir(dataDir()).filePath(QStringLiteral("config/autostart")),
+                               QStringLiteral("dayloom.desktop"), QStringLiteral("/usr/bin/dayloom"),
+                               {QStringLiteral("--background")});
+    BackgroundReminders reminders(entry);
+    int changes = 0;
+    QObject::connect(&reminders, &BackgroundReminders::enabledChanged, [&] { ++changes; });
+    EXPECT_TRUE(reminders.enabled()) << "on by default";
+    ASSERT_TRUE(reminders.apply());
+    EXPECT_TRUE(entry.isInstalled());
+    EXPECT_TRUE(entry.contents().contains("\nExec=/usr/bin/dayloom --background\n"));
+
+    reminders.setEnabled(false);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(QFile::exists(entry.path()));
+    EXPECT_FALSE(BackgroundReminders(entry).enabled()) << "the choice is kept";
+
+    // A login start left over from before the preference went off ends at once.
+    auto s = session(background(), *appBus, entry);
+    EXPECT_EQ(s->start(), DesktopSession::Outcome::Done);
+    EXPECT_FALSE(QFile::exists(entry.path()));
+
+    reminders.setEnabled(true);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(entry.isInstalled());
+}
+
+TEST(StartArgumentsTest, ReadsBackgroundQuitAndLinks)
+{
+    const StartArguments a = StartArguments::parse({"--background", "dayloom://routine?id=1", "--unknown",
+                                                    "https://dayloom.page.link/refer?code=x"});
+    EXPECT_TRUE(a.background);
+    EXPECT_FALSE(a.quit);
+    EXPECT_EQ(a.links, QStringList({"dayloom://routine?id=1", "https://dayloom.page.link/refer?code=x"}));
+    EXPECT_TRUE(StartArguments::parse({"--quit"}).quit);
+    EXPECT_FALSE(StartArguments::parse({}).background);
+}
+
+TEST(IncomingLinksTest, KeepsDayloomLinksInOrderAndRefusesOthers)
+{
+    IncomingLinks links;
+    Log::Capture log;
+    for (const char *link : {"dayloom://routine?id=1", "file:///etc/passwd", "https://dayloom.page.link/refer?code=x",
+                             "https://example.com/routine?id=2", "DAYLOOM://routine?id=3"})
+        links.deliver(QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(links.takeNext(), QUrl(QStringLiteral("dayloom://routine?id=1")));
+    EXPECT_EQ(links.takeNext(), QUrl(QStringLiteral("https://dayloom.page.link/refer?code=x")));
+    EXPECT_EQ(links.takeNext(), QUrl(QStringLiteral("DAYLOOM://routine?id=3")));
+    EXPECT_FALSE(links.takeNext().has_value());
+    EXPECT_EQ(log.lines().size(), 2);
+}
+
+// The tree `cmake --install` makes: the program, a valid desktop entry that
+// starts it and opens Dayloom links, the icon in the theme's sizes, the licences.
+TEST(InstalledTree, HasValidDesktopEntriesIconsAndLicences)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    QProcess install;
+    install.start(QStringLiteral(DAYLOOM_CMAKE), {QStringLiteral("--install"), QStringLiteral(DAYLOOM_BUILD_DIR),
+                                                  QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QDir root(prefix.path());
+
+    const QFileInfo program(root.filePath(QStringLiteral("bin/dayloom")));
+    EXPECT_TRUE(program.isExecutable());
+    const QString entry = root.filePath(QStringLiteral("share/applications/dayloom.desktop"));
+    EXPECT_EQ(test::desktopEntryProblems(entry), QString());
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + program.filePath() + QStringLiteral("\" %U\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/dayloom;\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=dayloom\n")));
+
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QImage icon(root.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/dayloom.png").arg(size)));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
+    EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("share/icons/hicolor/scalable/apps/dayloom.svg"))));
+    for (const char *doc : {"Nunito-OFL.txt", "PTMono-LICENSE.txt", "copyright"})
+        EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("share/doc/dayloom/") + QString::fromLatin1(doc)))) << doc;
+
+    // The login entry the preference writes for the installed program is valid too.
+    const AutostartEntry login(root.filePath(QStringLiteral("autostart")), QStringLiteral("dayloom.desktop"),
+                               program.filePath(), {QStringLiteral("--background")});
+    ASSERT_TRUE(login.install());
+    EXPECT_EQ(test::desktopEntryProblems(login.path()), QString());
+}
+
+} // namespace
