@@ -310,6 +310,7 @@ TEST_F(HomeTest, ARatingWishSkipsThatStartsImport)
 TEST_F(HomeTest, ConsentingFromTheStudyBannerHidesIt)
 {
     Singleton::instance().studyBanner = true;
+    stored("Lunch", 12, 0);
     openHome();
     QQuickItem *banner = ui->find("studyBanner");
     ASSERT_NE(banner, nullptr);

@@ -78,6 +78,15 @@ Rectangle {
         }
     }
 
+    Rectangle { // the text fades out under the button
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 140
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0) }
+            GradientStop { position: 0.45; color: root.color }
+        }
+    }
     StandardProgressButton {
         objectName: "consentButton"
         anchors.bottom: parent.bottom
