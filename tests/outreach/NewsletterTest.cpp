@@ -4,6 +4,8 @@
 
 #include "outreach/NewsletterScreenState.h"
 #include "outreach/NewsletterService.h"
+#include "support/QmlFixture.h"
+#include "ui/ThemeSwitcher.h"
 
 namespace dayloom::test {
 namespace {
@@ -94,6 +96,26 @@ TEST_F(NewsletterTest, OnlyThePopupRecordsThatItWasShown)
     }
     EXPECT_EQ(account().value("communityPopupTime").toTimestamp(), Timestamp::fromLocal(Clock::now()));
     EXPECT_TRUE(server->requests().empty()); // written on opening, whether or not the user joins
+}
+
+TEST_F(NewsletterTest, ThePopupOpenedByTypeNameRecordsItselfAndAnEmptyJoinDoesNothing)
+{
+    ThemeSwitcher themes(0);
+    ThemeSwitcher::setCurrent(&themes);
+    {
+        QmlFixture ui;
+        ui.load("NewsletterScreen", {{"isPopup", true}});
+        ui.settle(50);
+        deliver();
+        EXPECT_TRUE(account().value("communityPopupTime").isTimestamp());
+        EXPECT_EQ(ui.text("newsletterEmail"), "");
+        EXPECT_FALSE(ui.find("validMark")->isVisible());
+        ui.tap("joinButton");
+        ui.settle(300);
+        EXPECT_FALSE(ui.find("loadingOverlay")->isVisible());
+        EXPECT_TRUE(server->requests().empty());
+    }
+    ThemeSwitcher::setCurrent(nullptr);
 }
 
 TEST_F(NewsletterTest, JoiningSubscribesTheAccountAddressAndDoneClosesBothPages)
