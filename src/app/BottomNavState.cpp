@@ -5,6 +5,7 @@
 #include "core/Analytics.h"
 #include "core/Log.h"
 #include "data/Database.h"
+#include "outreach/RatingService.h"
 #include "platform/BoxStore.h"
 #include "platform/KeepAwake.h"
 #include "ui/Navigator.h"
@@ -140,10 +141,12 @@ QCoro::Task<void> BottomNavState::afterFirstFrame()
 {
     // (The shell may be gone by the time the waits end: nothing below touches it.)
     const bool askForRating = askForRating_;
+    const std::optional<Account> handedOver = account_;
     const std::optional<Account> stored = co_await Database::getAccount();
     if (stored && askForRating) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(kRatingDelayMs));
         Log::print(QStringLiteral("determining to show review"));
+        RatingService::decideRatingLogic(handedOver.value_or(*stored));
         co_return;
     }
     co_await QCoro::sleepFor(std::chrono::milliseconds(kImportDelayMs));

@@ -43,8 +43,13 @@ const std::vector<Settings::Declaration> &Settings::declarations()
         {"functionsTimeoutMs", "60000", false, "how long a subtask suggestion may take, in milliseconds"},
         {"studyBackendUrl", "", false, "research-study backend address"},
         {"studyBackendKey", "", true, "research-study backend key"},
+        {"studySurveyUrl", "", false, "study survey page opened after consent (default: the shared study link)"},
         {"newsletterUrl", "", false, "newsletter service address"},
         {"newsletterApiKey", "", true, "newsletter service key"},
+        {"newsletterGroupId", "", false, "numeric id of the newsletter group new subscribers join"},
+        {"privacyPolicyUrl", "", false, "privacy-policy page"},
+        {"storeReviewUrl", "", false, "store page where the app is rated"},
+        {"httpTimeoutMs", "15000", false, "how long a newsletter or study request may take, in milliseconds"},
         {"notificationPermission", "granted", false, "granted or denied: the desktop notification permission"},
     };
     return table;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Singleton.h"
 #include "model/RoutineUtils.h"
+#include "outreach/ConsentScreenState.h"
 #include "platform/BoxStore.h"
 #include "runner/CompleteRoutineScreenState.h"
 #include "widgetfeed/NextRoutineWidgetService.h"
@@ -300,10 +301,31 @@ TEST_F(HomeTest, ARatingWishSkipsThatStartsImport)
         ui->settle(1200);
         EXPECT_TRUE(log.contains("determining to show review"));
         EXPECT_EQ(box.get("id").toString(), *sharedId);
+        EXPECT_TRUE(app->account().showedRatingPopup); // the rating decision asked once
     }
     openHome(false);
     ui->settle(800);
     EXPECT_FALSE(box.containsKey("id"));
+}
+
+TEST_F(HomeTest, ConsentingFromTheStudyBannerHidesIt)
+{
+    Singleton::instance().studyBanner = true;
+    stored("Lunch", 12, 0);
+    openHome();
+    QQuickItem *banner = ui->find("studyBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+
+    ui->tap(ui->find("joinStudyButton"));
+    ASSERT_EQ(nav->topName(), "Consent");
+    // No study backend is configured here: the consent is kept all the same.
+    run(ConsentScreenState::joinStudy());
+    settle(400);
+    EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
+    EXPECT_TRUE(app->account().studyConsentGivenAt.has_value());
+    EXPECT_FALSE(banner->isVisible());
+    Singleton::reset();
 }
 
 } // namespace

@@ -44,12 +44,19 @@ void LocalHttpServer::serve(QTcpSocket *socket)
     request.body = buffer.mid(end + 4, length);
     socket->setProperty("buffer", QByteArray());
     requests_ << request;
-    if (reply_.hold)
+    const Reply *reply = &reply_;
+    qsizetype matched = -1;
+    for (auto it = replies_.cbegin(); it != replies_.cend(); ++it)
+        if (request.path.startsWith(it.key()) && it.key().size() > matched) {
+            reply = &it.value();
+            matched = it.key().size();
+        }
+    if (reply->hold)
         return;
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply_.status) + " Status\r\n";
-    out += "Content-Type: " + reply_.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply_.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n" + reply_.body;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply->status) + " Status\r\n";
+    out += "Content-Type: " + reply->contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply->body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n" + reply->body;
     socket->write(out);
     socket->disconnectFromHost();
 }

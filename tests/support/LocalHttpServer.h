@@ -30,6 +30,9 @@ public:
     LocalHttpServer();
     QUrl url(const QString &path = {}) const;
     void setReply(Reply reply) { reply_ = std::move(reply); }
+    // The reply for requests whose path starts with pathPrefix (the longest
+    // matching prefix wins; other requests get the reply set above).
+    void setReply(const QByteArray &pathPrefix, Reply reply) { replies_.insert(pathPrefix, std::move(reply)); }
     const QList<Request> &requests() const { return requests_; }
 
 private:
@@ -37,6 +40,7 @@ private:
 
     QTcpServer server_;
     Reply reply_;
+    QMap<QByteArray, Reply> replies_;
     QList<Request> requests_;
 };
 
