@@ -335,7 +335,7 @@ QCoro::Task<void> decide(bool mayFallBack)
     if (LaunchDecision::showsNewsletterPopup(account) && Navigator::hasScreen(LaunchDecision::kNewsletterScreen))
         if (Navigator *nav = Navigator::current())
             nav->open(LaunchDecision::kNewsletterRoute, LaunchDecision::kNewsletterScreen,
-                      {{QStringLiteral("popup"), true}});
+                      {{QStringLiteral("isPopup"), true}});
 }
 
 QCoro::Task<void> launch(bool mayFallBack)

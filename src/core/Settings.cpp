@@ -47,8 +47,6 @@ const std::vector<Settings::Declaration> &Settings::declarations()
         {"newsletterUrl", "", false, "newsletter service address"},
         {"newsletterApiKey", "", true, "newsletter service key"},
         {"newsletterGroupId", "", false, "numeric id of the newsletter group new subscribers join"},
-        {"privacyPolicyUrl", "", false, "privacy-policy page"},
-        {"storeReviewUrl", "", false, "store page where the app is rated"},
         {"httpTimeoutMs", "15000", false, "how long a newsletter or study request may take, in milliseconds"},
         {"notificationPermission", "granted", false, "granted or denied: the desktop notification permission"},
     };

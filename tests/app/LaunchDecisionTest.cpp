@@ -231,7 +231,7 @@ TEST_F(LaunchTest, TheNewsletterPopUpFromTheSixthLaunch)
         const bool pushed = c.shows && Navigator::hasScreen(LaunchDecision::kNewsletterScreen);
         EXPECT_EQ(routes(), pushed ? QStringList({"Home", "Newsletter"}) : QStringList {"Home"});
         if (pushed)
-            EXPECT_EQ(topProps().value("popup"), QVariant(true));
+            EXPECT_EQ(topProps().value("isPopup"), QVariant(true));
     }
 }
 
