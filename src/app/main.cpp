@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "platform/DataFolderLock.h"
+#include "reminders/NotificationService.h"
 
 #include <QGuiApplication>
 #include <optional>
