@@ -14,8 +14,8 @@ public:
 
     // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
     static QString userFolder();
-    // A command line for an Exec key: arguments quoted and escaped as the
-    // desktop entry specification asks.
+    // A command line for an Exec key: each argument in double quotes, with
+    // quotes, backslashes, backticks and dollar signs escaped.
     static QString execLine(const QString &program, const QStringList &arguments);
 
     QString path() const;
