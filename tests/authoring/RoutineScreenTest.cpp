@@ -341,8 +341,10 @@ TEST_F(RoutineScreenTest, TheScreenShowsTheRoutineAndChecksOffFromItsCards)
     r = save(r);
     test::QmlFixture ui;
     ui.load("RoutineScreen", {{"routineId", *r.id}});
-    for (int i = 0; i < 40 && ui.text("routineName").isEmpty(); ++i)
+    // The screen shows once the account and the routines have arrived.
+    for (int i = 0; i < 40 && !ui.find("routineName")->isVisible(); ++i)
         ui.settle(25);
+    ui.settle(50);
     EXPECT_EQ(ui.text("routineName"), "Morning");
     EXPECT_EQ(ui.text("timeRange"), "12:00 to 12:10");
     EXPECT_EQ(ui.text("routineTrigger"), "Waking up");

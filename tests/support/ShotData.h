@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "model/Routine.h"
 #include "platform/AuthBackend.h"
+#include "reminders/NotificationService.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +17,7 @@ inline Routine storedForShot(Routine routine)
 {
     AuthBackend &auth = AuthBackend::instance();
     if (!auth.currentUser()) {
+        NotificationService::initialize(); // the channels the routine's reminders go to
         auth.signInAnonymously();
         QCoro::waitFor(Database::createUser(*auth.currentUser()));
     }

@@ -33,7 +33,11 @@ Rectangle {
                 height: 40
                 StyledText {
                     anchors.verticalCenter: parent.verticalCenter
-                    textStyle: ThemeSwitcher.theme.headlineLarge
+                    width: parent.width - deleteText.implicitWidth - 36
+                    textStyle: ThemeSwitcher.theme.headlineMedium
+                    font.pixelSize: 28
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     text: qsTr("Add Trigger")
                 }
                 Button {
@@ -48,7 +52,7 @@ Rectangle {
                     onClicked: root.state.deleteContext()
                     StyledText {
                         id: deleteText
-                        textStyle: ThemeSwitcher.theme.labelMedium
+                        textStyle: ThemeSwitcher.theme.labelLarge
                         font.pixelSize: 13
                         font.weight: Font.Bold
                         color: ThemeSwitcher.theme.error
@@ -68,6 +72,7 @@ Rectangle {
             }
             TriggerChoices {
                 width: parent.width
+                cardColor: ThemeSwitcher.theme.background
                 state: root.state
             }
         }

@@ -40,7 +40,7 @@ Column {
                 }
                 StyledText {
                     anchors.verticalCenter: parent.verticalCenter
-                    textStyle: ThemeSwitcher.theme.labelMedium
+                    textStyle: ThemeSwitcher.theme.labelLarge
                     font.pixelSize: 13
                     font.weight: Font.Bold
                     color: ThemeSwitcher.theme.primary

@@ -22,6 +22,7 @@ Button {
         textStyle: ThemeSwitcher.theme.bodyLarge
         font.pixelSize: 20
         font.weight: Font.DemiBold
+        color: ThemeSwitcher.theme.onSurface
         maximumLineCount: 2
         elide: Text.ElideRight
         text: root.text

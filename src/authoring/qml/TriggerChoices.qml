@@ -7,6 +7,7 @@ import Dayloom.Authoring
 Column {
     id: root
     required property TriggerFieldState state
+    property color cardColor: ThemeSwitcher.theme.surface
     spacing: 14
 
     ThemedTextField {
@@ -36,6 +37,7 @@ Column {
             objectName: "triggerCard" + index
             width: root.width
             text: modelData
+            color: root.cardColor
             onPicked: value => root.state.pick(value)
         }
     }

@@ -34,7 +34,7 @@ Rectangle {
                 StyledText {
                     id: badge
                     anchors.centerIn: parent
-                    textStyle: ThemeSwitcher.theme.labelMedium
+                    textStyle: ThemeSwitcher.theme.labelLarge
                     font.pixelSize: 11
                     font.weight: Font.Black
                     color: ThemeSwitcher.theme.onPrimary

@@ -39,6 +39,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 textStyle: ThemeSwitcher.theme.headlineLarge
+                font.pixelSize: 32
                 text: qsTr("Dayloom works best with reminders enabled")
             }
             StyledText {

@@ -28,7 +28,7 @@ Rectangle {
             StyledText {
                 id: badge
                 anchors.centerIn: parent
-                textStyle: ThemeSwitcher.theme.labelMedium
+                textStyle: ThemeSwitcher.theme.labelLarge
                 font.pixelSize: 12
                 font.weight: Font.Black
                 color: ThemeSwitcher.theme.primary

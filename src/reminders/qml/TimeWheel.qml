@@ -24,25 +24,27 @@ Item {
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
         onMovementEnded: list.rested(currentIndex)
-        delegate: StyledText {
-            id: cell
-            required property var modelData
-            required property int index
-            readonly property bool chosen: ListView.isCurrentItem
-            width: list.width
-            height: root.rowHeight
-            textStyle: ThemeSwitcher.theme.headlineMedium
-            font.pixelSize: cell.chosen ? 30 : 24
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: cell.chosen ? ThemeSwitcher.theme.primary : ThemeSwitcher.theme.onSurface
-            opacity: cell.chosen ? 1 : 0.4
-            text: modelData
-            MouseArea {
-                anchors.fill: parent
-                onClicked: {
-                    list.currentIndex = cell.index
-                    list.rested(cell.index)
+        delegate: Component {
+            StyledText {
+                id: cell
+                required property var modelData
+                required property int index
+                readonly property bool chosen: ListView.isCurrentItem
+                width: list.width
+                height: root.rowHeight
+                textStyle: ThemeSwitcher.theme.headlineMedium
+                font.pixelSize: cell.chosen ? 30 : 24
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: cell.chosen ? ThemeSwitcher.theme.primary : ThemeSwitcher.theme.onSurface
+                opacity: cell.chosen ? 1 : 0.4
+                text: modelData
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        list.currentIndex = cell.index
+                        list.rested(cell.index)
+                    }
                 }
             }
         }
