@@ -99,8 +99,10 @@ QCoro::Task<void> ReminderPromptState::dontRemindTask()
 
 QCoro::Task<void> ReminderPromptState::save(std::optional<Timestamp> startTime)
 {
-    if (!routine_)
-        throw std::runtime_error("no routine to remind of");
+    if (!routine_) { // nothing to remind of: the sheet must not hold the user
+        closeSheet();
+        co_return;
+    }
     const auto &write = ReminderHooks::instance().saveRoutine;
     if (!write)
         throw std::runtime_error("routine writes are not installed");

@@ -146,6 +146,13 @@ TEST_F(ReminderScreensTest, AFailingSaveLeavesTheSheetOpen)
     EXPECT_TRUE(log.lines().join("\n").contains("store refused"));
 }
 
+TEST_F(ReminderScreensTest, WithoutARoutineTheSheetStillCloses)
+{
+    holder.reset();
+    run(showPrompt()->setReminderTask());
+    EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+}
+
 TEST_F(ReminderScreensTest, SetReminderReportsOnlyTheTimeOfDay)
 {
     std::vector<std::optional<LocalDateTime>> reported;
