@@ -52,6 +52,16 @@ ReminderPromptState::ReminderPromptState(std::shared_ptr<Routine> routine, QObje
     });
 }
 
+void ReminderPromptState::setRoutineValue(const QVariant &value)
+{
+    if (!value.canConvert<Routine>())
+        return;
+    const Routine given = value.value<Routine>();
+    if (!routine_ || routine_->id != given.id)
+        routine_ = std::make_shared<Routine>(given);
+    emit timeChanged();
+}
+
 void ReminderPromptState::setChosenTime(const LocalDateTime &time)
 {
     chosen_ = time;

@@ -32,6 +32,7 @@ class ReminderPromptState : public QObject {
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY timeChanged)
     Q_PROPERTY(dayloom::TimeWheelState *wheel READ wheel CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QVariant routine WRITE setRoutineValue READ routineValue NOTIFY timeChanged)
 public:
     static const QString kRouteName; // "Reminder"
 
@@ -40,6 +41,10 @@ public:
     explicit ReminderPromptState(std::shared_ptr<Routine> routine, QObject *parent = nullptr);
 
     const std::shared_ptr<Routine> &routine() const { return routine_; }
+    // A routine handed over by value: the holder's object is kept when it is the
+    // same routine, so the editor sees the start time too.
+    void setRoutineValue(const QVariant &routine);
+    QVariant routineValue() const { return routine_ ? QVariant::fromValue(*routine_) : QVariant(); }
     const LocalDateTime &chosenTime() const { return chosen_; }
     void setChosenTime(const LocalDateTime &time);
     // "From 07:00 to 07:30": the chosen time and the chosen time plus the minutes

@@ -153,6 +153,23 @@ TEST_F(ReminderScreensTest, WithoutARoutineTheSheetStillCloses)
     EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
 }
 
+TEST_F(ReminderScreensTest, OpenedByTypeNameWithTheRoutineItWritesThatRoutine)
+{
+    Routine other = routine(QStringLiteral("Evening"), 1, {"Friday"});
+    other.notificationId = 4;
+    run(Database::createRoutine(other, false));
+    test::QmlFixture ui;
+    ui.load("ReminderPrompt", {{"routine", QVariant::fromValue(other)}});
+    ui.settle();
+    ui.tap("setReminder");
+    deliver();
+    EXPECT_FALSE(data(QStringLiteral("users/%1/routines/%2").arg(auth().currentUser()->uid, *other.id))
+                     .value("startTime")
+                     .isNull());
+    EXPECT_TRUE(stored().value("startTime").isNull()) << "the holder's routine is left alone";
+    EXPECT_EQ(scheduled(), std::vector<std::int64_t> {45});
+}
+
 TEST_F(ReminderScreensTest, SetReminderReportsOnlyTheTimeOfDay)
 {
     std::vector<std::optional<LocalDateTime>> reported;

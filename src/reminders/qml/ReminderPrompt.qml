@@ -6,7 +6,9 @@ import Dayloom.Reminders
 // the routine would take, the time wheels, "SET REMINDER" and the way out.
 Rectangle {
     id: root
+    property var routine: undefined // else the selected-routine holder's
     property ReminderPromptState state: ReminderPromptState {}
+    Component.onCompleted: if (root.routine !== undefined) root.state.routine = root.routine
     implicitHeight: 2000 // a full sheet
     color: ThemeSwitcher.theme.background
     radius: 20
