@@ -4,6 +4,7 @@
 #include "runner/HomeRoute.h"
 
 #include "data/DataHooks.h"
+#include "data/ReminderWrites.h"
 #include "platform/BoxStore.h"
 #include "runner/LiveActivity.h"
 #include "ui/TintedImageProvider.h"
@@ -70,6 +71,7 @@ namespace dayloom {
 
 void AppSetup::startServices()
 {
+    ReminderWrites::install();
     DataHooks::instance().clearWidgetFeed = []() -> QCoro::Task<void> {
         NextRoutineWidgetService::setRoutines({});
         co_return;

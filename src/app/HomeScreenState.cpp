@@ -48,15 +48,6 @@ bool push(const QString &route, const QString &screen, const QVariantMap &props 
     return Utils::openIfPresent(route, screen, props);
 }
 
-StepList stepsNotDoneToday(const Routine &r)
-{
-    StepList out;
-    for (const auto &s : *r.steps)
-        if (!DateHelper::isToday(s->completedAt))
-            out.push_back(s);
-    return out;
-}
-
 } // namespace
 
 HomeScreenState::HomeScreenState(AppState *app, QObject *parent)
@@ -396,7 +387,7 @@ QCoro::Task<void> HomeScreenState::quickStartTask(QString key)
         co_return;
     Routine routine = *found;
     const Account account = app_->account();
-    const StepList remaining = stepsNotDoneToday(routine);
+    const StepList remaining = Utils::stepsNotDoneToday(routine);
     const std::shared_ptr<bool> alive = alive_;
     co_await RunServices::instance().createNextStepNotification(0, false, routine.name, remaining,
                                                                 account.taskAlarm, 0);

@@ -22,6 +22,15 @@ bool completedOn(const LocalDateTime &t, const Routine &routine)
     return false;
 }
 
+StepList stepsNotDoneToday(const Routine &routine)
+{
+    StepList out;
+    for (const auto &s : *routine.steps)
+        if (!DateHelper::isToday(s->completedAt))
+            out.push_back(s);
+    return out;
+}
+
 QString formatCountUp(std::int64_t seconds)
 {
     const std::int64_t m = seconds / 60;

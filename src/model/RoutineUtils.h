@@ -13,6 +13,8 @@ namespace dayloom::Utils {
 bool completedToday(const Routine &routine);
 // Whether some completion of the routine lies in the app day of t.
 bool completedOn(const LocalDateTime &t, const Routine &routine);
+// The routine's steps not completed in today's app day, in routine order.
+StepList stepsNotDoneToday(const Routine &routine);
 // Elapsed minutes and seconds, "mm:ss" with at least two digits each.
 QString formatCountUp(std::int64_t seconds);
 

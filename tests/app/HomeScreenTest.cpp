@@ -62,6 +62,24 @@ TEST_F(HomeTest, AFullDayHighlightsTheCurrentRoutineOnce)
     EXPECT_EQ(home()->page(2)->count(), 5);
 }
 
+TEST_F(HomeTest, TappingARoutineOpensItsRoutineScreen)
+{
+    stored("Morning", 7, 30, 2);
+    stored("Lunch", 12, 0, 3);
+    openHome();
+    QQuickItem *card = today("routineCard");
+    ASSERT_NE(card, nullptr);
+    ui->tap(card);
+    for (int i = 0; i < 20 && nav->topName() != "Routine"; ++i)
+        settle(25);
+    ASSERT_EQ(nav->routeNames(), QStringList({"Home", "Routine"}));
+    const QVariantMap props = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropertiesRole).toMap();
+    EXPECT_EQ(props.value("routineId").toString(), idOf("Lunch"));
+    for (int i = 0; i < 20 && !ui->find("stepsTitle"); ++i)
+        settle(25);
+    EXPECT_EQ(ui->text("stepsTitle"), "3 Steps");
+}
+
 TEST_F(HomeTest, QuickStartRunsTheHighlightedRoutine)
 {
     Routine morning = stored("Morning", 7, 30, 3);

@@ -1,12 +1,15 @@
+#include "app/SampleRoutines.h"
 #include "authoring/BreakdownScreenState.h"
 #include "authoring/CreateRoutineScreenState.h"
 #include "authoring/CreateStepScreenState.h"
 #include "authoring/LibraryService.h"
+#include "authoring/TriggerStates.h"
 #include "core/Clock.h"
 #include "data/Database.h"
 #include "model/Providers.h"
 #include "platform/AuthBackend.h"
 #include "runner/CompleteRoutineScreenState.h"
+#include "support/ShotData.h"
 #include "support/Shots.h"
 
 namespace dayloom::test {
@@ -93,6 +96,29 @@ void signInWithOwnSteps()
     QCoro::waitFor(Database::createRoutine(mine, false));
 }
 
+// A stored morning routine: two of five steps done today, a trigger, the
+// halftime reminder and three of the last seven days completed.
+Routine storedMorning(int doneSteps = 2, bool withSteps = true)
+{
+    Clock::setFixed(LocalDateTime::fromFields(2024, 3, 14, 7, 45));
+    Routine r = sampleRoutine(QStringLiteral("sample"), QStringLiteral("Morning routine"), 7, 0,
+                              withSteps ? QStringList {"🛏️ Make the bed", "🚿 Take a shower", "🦷 Brush teeth",
+                                                       "🥣 Eat breakfast", "📓 Plan the day"}
+                                        : QStringList {},
+                              doneSteps);
+    r.id.reset();
+    r.trigger = QStringLiteral("Waking up");
+    r.voiceReminders = {QStringLiteral("half")};
+    for (int daysAgo : {1, 3, 4})
+        r.completions.push_back(Timestamp::fromLocal(LocalDateTime::fromFields(2024, 3, 14 - daysAgo, 8, 0)));
+    return storedForShot(r);
+}
+
+void pushRoutineScreen(Navigator &nav, const Routine &r)
+{
+    nav.push(QStringLiteral("Routine"), QStringLiteral("RoutineScreen"), {{"routineId", *r.id}}, Transition::None);
+}
+
 const ShotList shots {
     {"routine-library", {}, [](Navigator &nav) {
          nav.push("Routine Library", "OldRoutineLib", {{"onboarding", false}}, Transition::None);
@@ -113,6 +139,24 @@ const ShotList shots {
          signInWithOwnSteps();
          pushEditor(nav, false);
          nav.showSheet("Pick Step", "OldPickStepScreen", {{"nextStep", 6}});
+     }},
+    {"routine-screen", {}, [](Navigator &nav) { pushRoutineScreen(nav, storedMorning()); }},
+    {"routine-screen-all-done", {}, [](Navigator &nav) { pushRoutineScreen(nav, storedMorning(5)); }},
+    {"routine-screen-no-steps", {}, [](Navigator &nav) { pushRoutineScreen(nav, storedMorning(0, false)); }},
+    {"trigger-prompt", {}, [](Navigator &nav) {
+         const Routine r = storedMorning();
+         pushRoutineScreen(nav, r);
+         auto *state = new TriggerPromptState(r);
+         state->pick(QStringLiteral("Brushing teeth"));
+         SheetOptions options;
+         options.height = TriggerPromptState::kSheetHeight;
+         options.draggable = false;
+         nav.showSheet(TriggerPromptState::kRouteName, "TriggerPrompt",
+                       {{"state", QVariant::fromValue<QObject *>(state)}}, options);
+     }},
+    {"add-context", {}, [](Navigator &nav) {
+         pushRoutineScreen(nav, storedMorning());
+         AddContextScreenState::open(QStringLiteral("Waking up"), [](std::optional<QString>) {});
      }},
     {"step-editor-new", {}, [](Navigator &nav) { pushEditor(nav, {false, {}, {}, {}, 4, {}, true}); }},
     {"step-editor-edit", {}, [](Navigator &nav) {
