@@ -5,6 +5,7 @@
 #include "BottomNavState.h"
 #include "data/Auth.h"
 #include "data/Database.h"
+#include "data/LinkService.h"
 #include "data/StudyService.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
@@ -98,6 +99,7 @@ QCoro::Task<void> signInAndOpenHome()
         if (!user)
             user = co_await Auth::signInAnon();
         co_await Database::createUser(*user);
+        co_await LinkService::creditPendingReferral();
     } catch (const std::exception &e) {
         Log::print(QStringLiteral("sign-in failed: ") + QString::fromUtf8(e.what()));
     }

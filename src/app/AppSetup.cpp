@@ -4,6 +4,7 @@
 #include "runner/HomeRoute.h"
 
 #include "data/DataHooks.h"
+#include "data/LinkService.h"
 #include "platform/BoxStore.h"
 #include "ui/TintedImageProvider.h"
 #include "widgetfeed/NextRoutineWidgetService.h"
@@ -72,6 +73,8 @@ void AppSetup::startServices()
         Log::print(QStringLiteral("boxes not opened: ") + QString::fromUtf8(e.what()));
     }
     NextRoutineWidgetService::init();
+    // The link Dayloom was started with: its routine and referral wait in the boxes.
+    LinkService::handleDynamicLinksBackground();
     DataHooks::instance().clearWidgetFeed = []() -> QCoro::Task<void> {
         NextRoutineWidgetService::setRoutines({});
         co_return;

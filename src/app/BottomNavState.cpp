@@ -5,6 +5,7 @@
 #include "core/Analytics.h"
 #include "core/Log.h"
 #include "data/Database.h"
+#include "data/LinkService.h"
 #include "platform/BoxStore.h"
 #include "platform/KeepAwake.h"
 #include "ui/Navigator.h"
@@ -25,7 +26,6 @@ const QString BottomNavState::kRouteName = QStringLiteral("Home");
 namespace {
 const QString kLibraryScreen = QStringLiteral("OldRoutineLib");
 const QString kInsightsScreen = QStringLiteral("AnalyticsScreen");
-const QString kImportScreen = QStringLiteral("ImportRoutineScreen");
 } // namespace
 
 BottomNavState::BottomNavState(std::optional<Account> account, bool askForRating, AppState *app, QObject *parent)
@@ -35,6 +35,8 @@ BottomNavState::BottomNavState(std::optional<Account> account, bool askForRating
         connect(app_.data(), &AppState::routinesChanged, this, &BottomNavState::dependenciesChanged);
         connect(app_.data(), &AppState::accountChanged, this, [] { KeepAwake::enable(false); });
     }
+    // Links opened while the shell is up open their import at once.
+    LinkService::handleDynamicLinksForeground(this);
     makeTab();
     dependenciesChanged();
 }
@@ -165,11 +167,8 @@ QCoro::Task<void> BottomNavState::importSharedRoutine()
     } catch (const BoxError &e) {
         Log::print(e.message());
     }
-    if (!routine || !Navigator::hasScreen(kImportScreen))
-        co_return;
-    if (Navigator *nav = Navigator::current())
-        nav->openSheet(QStringLiteral("Import Routine"), kImportScreen,
-                       {{QStringLiteral("routineId"), routine->id.value_or(id.toString())}});
+    if (routine)
+        LinkService::showImport(*routine);
 }
 
 } // namespace dayloom

@@ -3,6 +3,7 @@
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "data/LinkService.h"
 #include "platform/DataFolderLock.h"
 #include "reminders/NotificationService.h"
 
@@ -28,6 +29,11 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         dayloom::Log::print(QStringLiteral("notifications not set up: ") + QString::fromUtf8(e.what()));
     }
+    // `dayloom LINK`: the link that launched the app.
+    const QStringList args = QGuiApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (args[i].contains(QStringLiteral("://")))
+            dayloom::LinkService::receiveLink(args[i], true);
     dayloom::AppSetup::startServices();
     dayloom::App root(dayloom::ThemeSwitcher::savedModeIsDark());
     if (!root.start())

@@ -4,17 +4,11 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/TestSupport.h"
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime = "/tmp/dayloom-test-runtime-" + QByteArray::number(getuid());
-        mkdir(runtime.constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    }
+    dayloom::test::prepareTestProcess();
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     const QDir fonts(QStringLiteral(":/glanceboard/fonts"));
