@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
@@ -66,6 +67,9 @@ int main(int argc, char **argv)
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}))
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
             Log::print(QStringLiteral("could not load font ") + file);
+    // Emoji in step lines come from the colour emoji face.
+    for (const char *family : {"Nunito", "PT Mono"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Noto Color Emoji"));
 
     const bool dark = parser.isSet(theme) ? parser.value(theme) == QLatin1String("dark")
                                           : QGuiApplication::palette().color(QPalette::Window).lightness() < 128;

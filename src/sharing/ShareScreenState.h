@@ -3,11 +3,11 @@
 #include "model/Routine.h"
 
 #include <QObject>
+#include <QQuickItem>
 #include <QSharedPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
 class QQuickItemGrabResult;
 
 namespace dayloom {
