@@ -34,7 +34,7 @@ void ImportRoutineScreenState::setRoutine(Routine routine)
         in.step = step;
         // The steps lie on the background colour inside the outlined card.
         if (ThemeSwitcher *themes = ThemeSwitcher::current())
-            in.background = QVariant::fromValue(themes->theme().background);
+            in.background = QVariant::fromValue(themes->targetTheme().background);
         cards_ << new StepCardState(std::move(in), this);
     }
     emit changed();
