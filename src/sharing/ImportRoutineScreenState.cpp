@@ -1,5 +1,6 @@
 #include "ImportRoutineScreenState.h"
 
+#include "authoring/CreateRoutineScreenState.h"
 #include "authoring/StepCardState.h"
 #include "core/Analytics.h"
 #include "core/Log.h"
@@ -13,8 +14,6 @@ namespace dayloom {
 
 const QString ImportRoutineScreenState::kRouteName = QStringLiteral("Import Routine");
 const QString ImportRoutineScreenState::kScreen = QStringLiteral("ImportRoutineScreen");
-const QString ImportRoutineScreenState::kEditorRoute = QStringLiteral("Create routine");
-const QString ImportRoutineScreenState::kEditorScreen = QStringLiteral("CreateRoutineScreen");
 
 ImportRoutineScreenState::ImportRoutineScreenState(QObject *parent) : QObject(parent) {}
 
@@ -78,17 +77,15 @@ void ImportRoutineScreenState::importRoutine()
     Navigator *nav = Navigator::current();
     if (!nav)
         return;
-    if (!Navigator::hasScreen(kEditorScreen)) {
+    if (!Navigator::hasScreen(CreateRoutineScreenState::kScreen)) {
         Log::print(QStringLiteral("no routine editor to import into"));
         return;
     }
     const Routine routine = routineForEditor();
     if (nav->topName() == kRouteName)
         nav->pop();
-    nav->push(kEditorRoute, kEditorScreen,
-              {{QStringLiteral("routine"), QVariant::fromValue(routine)},
-               {QStringLiteral("editing"), false},
-               {QStringLiteral("onboarding"), false}});
+    nav->push(CreateRoutineScreenState::kRouteName, CreateRoutineScreenState::kScreen,
+              CreateRoutineScreenState::routeProperties(false, routine, false));
 }
 
 } // namespace dayloom

@@ -24,8 +24,6 @@ class ImportRoutineScreenState : public QObject {
 public:
     static const QString kRouteName;  // "Import Routine"
     static const QString kScreen;     // "ImportRoutineScreen"
-    static const QString kEditorRoute; // "Create routine"
-    static const QString kEditorScreen; // "CreateRoutineScreen"
 
     explicit ImportRoutineScreenState(QObject *parent = nullptr);
 

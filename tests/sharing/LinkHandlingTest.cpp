@@ -224,6 +224,14 @@ TEST_F(LinkHandlingTest, ARoutineSharedByOneAccountIsImportedByAnother)
     ImportRoutineScreenState sheet;
     sheet.setRoutineValue(topProps().value("routine"));
     Routine imported = sheet.routineForEditor();
+    // "IMPORT ROUTINE" closes the sheet and opens the editor in creating mode.
+    sheet.importRoutine();
+    settle(400);
+    ASSERT_EQ(nav->topName(), "Create routine");
+    EXPECT_FALSE(topProps().value("editing").toBool());
+    EXPECT_FALSE(topProps().value("onboarding").toBool());
+    EXPECT_EQ(topProps().value("routine").value<Routine>().name, "Morning");
+    EXPECT_FALSE(nav->routeNames().contains(ImportRoutineScreenState::kRouteName));
     // What the editor's "CREATE ROUTINE" does with it.
     const auto id = run(Database::createRoutine(imported, false));
     ASSERT_TRUE(id);
