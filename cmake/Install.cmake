@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 
 set(DAYLOOM_LINK_SCHEME "dayloom" CACHE STRING
   "Link scheme the desktop entry opens (the appLinkScheme setting's value)")
+set(DAYLOOM_WIDGET_LINK_SCHEME "glanceboard" CACHE STRING
+  "Scheme of the widget's tap links, opened by Dayloom too (the widgetLinkScheme setting's value)")
 
 install(TARGETS dayloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/desktop/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -3,12 +3,12 @@
 #include "AppSetup.h"
 #include "AppState.h"
 #include "LaunchDecision.h"
+#include "data/LinkService.h"
 #include "data/StudyService.h"
 #include "ui/Launcher.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
-#include "platform/IncomingLinks.h"
 #include "platform/NotificationCenter.h"
 
 #include <QGuiApplication>
@@ -84,7 +84,7 @@ void App::bringToFront()
 
 void App::openLink(const QUrl &link)
 {
-    IncomingLinks::instance().deliver(link);
+    LinkService::receiveLink(link.toString(QUrl::FullyEncoded), false);
 }
 
 QQuickWindow *App::window() const

@@ -36,7 +36,7 @@ public:
     void bringToFront();
     // Where every link handed to Dayloom from outside arrives: the one it was
     // started with, one opened by the desktop or a second start while it runs.
-    // Dayloom links wait in IncomingLinks for the link handling; others are refused.
+    // A link opened while Dayloom runs goes to the link handling, which refuses what is not ours.
     void openLink(const QUrl &link);
 
 signals:

@@ -4,6 +4,7 @@
 #include "runner/HomeRoute.h"
 
 #include "data/DataHooks.h"
+#include "data/LinkService.h"
 #include "data/ReminderWrites.h"
 #include "platform/BoxStore.h"
 #include "runner/LiveActivity.h"
@@ -83,6 +84,8 @@ void AppSetup::startServices()
             BoxStore::instance().openBox(QString::fromLatin1(box));
         NextRoutineWidgetService::init();
         LiveActivity::setUp();
+        // The link Dayloom was started with: its routine and referral wait in the boxes.
+        LinkService::handleDynamicLinksBackground();
     } catch (const std::exception &e) {
         Log::print(QStringLiteral("local services not started: ") + QString::fromUtf8(e.what()));
     }

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "data/Database.h"
 #include "outreach/RatingService.h"
+#include "data/LinkService.h"
 #include "platform/BoxStore.h"
 #include "platform/KeepAwake.h"
 #include "ui/Navigator.h"
@@ -26,7 +27,6 @@ const QString BottomNavState::kRouteName = QStringLiteral("Home");
 namespace {
 const QString kLibraryScreen = QStringLiteral("OldRoutineLib");
 const QString kInsightsScreen = QStringLiteral("AnalyticsScreen");
-const QString kImportScreen = QStringLiteral("ImportRoutineScreen");
 } // namespace
 
 BottomNavState::BottomNavState(std::optional<Account> account, bool askForRating, AppState *app, QObject *parent)
@@ -36,6 +36,8 @@ BottomNavState::BottomNavState(std::optional<Account> account, bool askForRating
         connect(app_.data(), &AppState::routinesChanged, this, &BottomNavState::dependenciesChanged);
         connect(app_.data(), &AppState::accountChanged, this, [] { KeepAwake::enable(false); });
     }
+    // Links opened while the shell is up open their import at once.
+    LinkService::handleDynamicLinksForeground(this);
     makeTab();
     dependenciesChanged();
 }
@@ -168,11 +170,8 @@ QCoro::Task<void> BottomNavState::importSharedRoutine()
     } catch (const BoxError &e) {
         Log::print(e.message());
     }
-    if (!routine || !Navigator::hasScreen(kImportScreen))
-        co_return;
-    if (Navigator *nav = Navigator::current())
-        nav->openSheet(QStringLiteral("Import Routine"), kImportScreen,
-                       {{QStringLiteral("routineId"), routine->id.value_or(id.toString())}});
+    if (routine)
+        LinkService::showImport(*routine);
 }
 
 } // namespace dayloom

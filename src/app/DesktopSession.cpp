@@ -5,7 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "platform/IncomingLinks.h"
+#include "data/LinkService.h"
 #include "platform/SessionBus.h"
 
 #include <QCoreApplication>
@@ -90,9 +90,12 @@ DesktopSession::Outcome DesktopSession::start()
         NotificationCenter::instance();
         return Outcome::Running;
     }
+    // The links Dayloom is started with are kept for the start sequence, which
+    // handles them before the launch decision reads their boxes.
+    for (const QString &link : arguments_.links)
+        LinkService::receiveLink(link, true);
     if (!showWindow())
         return Outcome::Failed;
-    openLinks(arguments_.links);
     return Outcome::Running;
 }
 

@@ -12,7 +12,6 @@
 #include "model/ActiveRun.h"
 #include "model/DateHelper.h"
 #include "model/Providers.h"
-#include "platform/BoxStore.h"
 #include "platform/KeepAwake.h"
 #include "platform/NotificationCenter.h"
 #include "reminders/NotificationService.h"
@@ -243,13 +242,7 @@ QCoro::Task<void> recordLaunch(const Account &account)
     printed([&] { Auth::writeEmailToFirebase(account.email.has_value() && !account.email->isEmpty()); });
 
     // 6. A referral that a link left behind.
-    if (Box *referral = BoxStore::instance().findBox(QStringLiteral("referral")); referral && !referral->isEmpty()) {
-        const Value code = referral->get(QStringLiteral("code"));
-        if (code.isString() && !code.toString().isEmpty()) {
-            co_await Database::addReferral(code.toString());
-            referral->clear();
-        }
-    }
+    co_await LinkService::creditPendingReferral();
 
     // 7. The launch event and whether the device shows live activities.
     Analytics::capture(QStringLiteral("app_launched"));

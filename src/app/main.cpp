@@ -5,6 +5,7 @@
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "data/LinkService.h"
 #include "platform/DataFolderLock.h"
 #include "reminders/NotificationService.h"
 

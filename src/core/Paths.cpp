@@ -77,4 +77,15 @@ QString Paths::appGroupDir()
     return dir;
 }
 
+QString Paths::documentsDir()
+{
+    QString dir = qEnvironmentVariable("DAYLOOM_DOCUMENTS_DIR");
+    if (dir.isEmpty() && !qEnvironmentVariable("DAYLOOM_DATA_DIR").isEmpty())
+        dir = dataDir() + QStringLiteral("/documents");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Dayloom");
+    QDir().mkpath(dir);
+    return dir;
+}
+
 } // namespace dayloom

@@ -18,6 +18,10 @@ struct Paths {
     static QString dataFile(const QString &relative);
     // The folder shared with the widget (the app-group store lives there).
     static QString appGroupDir();
+    // The app's documents folder, created when missing: DAYLOOM_DOCUMENTS_DIR,
+    // else "documents" in an overridden data folder (an instance kept apart from
+    // the user's), else "Dayloom" in the user's documents folder.
+    static QString documentsDir();
 
     // Takes every permission of the group and of others from a file or folder
     // that exists (0600 for a file, 0700 for a folder).

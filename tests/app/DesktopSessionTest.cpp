@@ -11,7 +11,7 @@
 #include "platform/DBusNotificationPresenter.h"
 #include "platform/DataFolderLock.h"
 #include "platform/DocumentStore.h"
-#include "platform/IncomingLinks.h"
+#include "platform/LinkInbox.h"
 #include "reminders/NotificationService.h"
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
@@ -59,8 +59,7 @@ protected:
         NotificationCenter::closeInstance();
         NotificationService::initialize();
         NotificationCenter::instance().setPresenter(std::make_unique<DesktopNotificationPresenter>(*appBus));
-        while (IncomingLinks::instance().takeNext()) {
-        }
+        LinkInbox::instance().reset();
     }
     void TearDown() override
     {
@@ -190,6 +189,10 @@ TEST_F(DesktopSessionTest, ClosingTheWindowKeepsDayloomWhileBackgroundRemindersA
 TEST_F(DesktopSessionTest, ASecondStartHandsItsArgumentsToTheFirstAndEnds)
 {
     DataFolderLock lock(dataDir());
+    // Listening as the home shell does, so a received link is handed on at once.
+    QList<QUrl> opened;
+    QObject listener;
+    QObject::connect(&LinkInbox::instance(), &LinkInbox::linkOpened, &listener, [&](const QUrl &link) { opened << link; });
     for (const bool withBus : {true, false}) {
         SCOPED_TRACE(withBus ? "over the bus" : "over the socket");
         auto s = session(background(), withBus ? std::optional(*appBus) : std::nullopt);
@@ -198,8 +201,8 @@ TEST_F(DesktopSessionTest, ASecondStartHandsItsArgumentsToTheFirstAndEnds)
 
         QString output;
         EXPECT_EQ(runSecondStart({QStringLiteral("dayloom://routine?id=r-12")}, withBus, &output), 0) << output.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !IncomingLinks::instance().isEmpty(); }, 10000));
-        EXPECT_EQ(IncomingLinks::instance().takeNext(), QUrl(QStringLiteral("dayloom://routine?id=r-12")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
+        EXPECT_EQ(opened.takeFirst(), QUrl(QStringLiteral("dayloom://routine?id=r-12")));
         ASSERT_NE(s->app(), nullptr) << "a link opens the window";
         EXPECT_TRUE(s->app()->window()->isVisible());
 
@@ -262,20 +265,6 @@ TEST(StartArgumentsTest, ReadsBackgroundQuitAndLinks)
     EXPECT_FALSE(StartArguments::parse({}).background);
 }
 
-TEST(IncomingLinksTest, KeepsDayloomLinksInOrderAndRefusesOthers)
-{
-    IncomingLinks links;
-    Log::Capture log;
-    for (const char *link : {"dayloom://routine?id=1", "file:///etc/passwd", "https://dayloom.page.link/refer?code=x",
-                             "https://example.com/routine?id=2", "DAYLOOM://routine?id=3"})
-        links.deliver(QUrl(QString::fromLatin1(link)));
-    EXPECT_EQ(links.takeNext(), QUrl(QStringLiteral("dayloom://routine?id=1")));
-    EXPECT_EQ(links.takeNext(), QUrl(QStringLiteral("https://dayloom.page.link/refer?code=x")));
-    EXPECT_EQ(links.takeNext(), QUrl(QStringLiteral("DAYLOOM://routine?id=3")));
-    EXPECT_FALSE(links.takeNext().has_value());
-    EXPECT_EQ(log.lines().size(), 2);
-}
-
 // The tree `cmake --install` makes: the program, a valid desktop entry that
 // starts it and opens Dayloom links, the icon in the theme's sizes, the licences.
 TEST(InstalledTree, HasValidDesktopEntriesIconsAndLicences)
@@ -297,7 +286,7 @@ TEST(InstalledTree, HasValidDesktopEntriesIconsAndLicences)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"") + program.filePath() + QStringLiteral("\" %U\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/dayloom;\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/dayloom;x-scheme-handler/glanceboard;\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=dayloom\n")));
 
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {

@@ -32,7 +32,11 @@ TEST_F(QmlSmokeTest, EveryModuleFileCompilesAndStandaloneOnesLoad)
     int compiled = 0, loaded = 0;
     QDirIterator it(QStringLiteral(DAYLOOM_SOURCE_DIR "/src"), {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString name = QFileInfo(it.next()).baseName();
+        const QString path = it.next();
+        // The widget's module belongs to its own program, not to the app.
+        if (path.contains(QStringLiteral("/src/glanceboard/")))
+            continue;
+        const QString name = QFileInfo(path).baseName();
         SCOPED_TRACE(name.toStdString());
         QQmlEngine engine;
         AppSetup::configureEngine(engine);

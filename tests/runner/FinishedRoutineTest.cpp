@@ -100,7 +100,7 @@ TEST_F(FinishedRoutineTest, SuggestionsOnlyForTimedStepsThatTookOtherMinutes)
 
     EXPECT_EQ(fixture->text("finishedTitle"), "Amazing job!");
     EXPECT_EQ(fixture->findAll("completedIcon").size(), 1);
-    EXPECT_FALSE(fixture->find("shareButton")->isVisible()); // no share screen in this build
+    EXPECT_TRUE(fixture->find("shareButton")->isVisible());
     EXPECT_TRUE(fixture->find("suggestionsHeading")->isVisible());
     ASSERT_NE(fixture->find("adaptCard0"), nullptr);
     EXPECT_EQ(fixture->find("adaptCard1"), nullptr);
@@ -135,6 +135,23 @@ TEST_F(FinishedRoutineTest, WithoutSuggestionsTheHeadingIsHidden)
     EXPECT_FALSE(fixture->find("suggestionsHeading")->isVisible());
     EXPECT_EQ(fixture->text("streakText"), "You have now completed your routine 0 days in a row.");
     EXPECT_TRUE(fixture->findAll("completedIcon").isEmpty());
+}
+
+TEST_F(FinishedRoutineTest, ShareOpensTheShareScreenWithTheRoutineAndStreak)
+{
+    Routine r = morning();
+    r.completions.push_back(daysAgo(1));
+    r.completions.push_back(daysAgo(0));
+    finish(r);
+    nav->push(FinishedRoutineState::kRouteName, FinishedRoutineState::kScreen,
+              {{"state", QVariant::fromValue<QObject *>(state.release())}}, Transition::None);
+    showStack();
+    fixture->tap("shareButton");
+    fixture->settle(Navigator::kSlideMs + 100);
+    ASSERT_EQ(nav->topName(), "Share");
+    EXPECT_EQ(fixture->text("shareTitle"), "Share");
+    EXPECT_EQ(fixture->text("accomplishmentName"), r.name);
+    EXPECT_EQ(fixture->text("accomplishmentStreak"), "2 day streak");
 }
 
 // Start, three steps (one a little short, one as planned, the last skipped), the

@@ -41,7 +41,7 @@ bool render(const Shot &shot, int themeId, const QString &outDir)
         warned = true;
     });
     QQuickWindow window;
-    window.resize(390, 844);
+    window.resize(shot.size);
     window.setColor(themes.targetTheme().background);
     window.show();
 

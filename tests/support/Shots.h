@@ -5,6 +5,7 @@
 #include "ui/Navigator.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -15,6 +16,7 @@ struct Shot {
     QString name;
     QString type;                            // a type of a module, loaded as the whole window
     std::function<void(Navigator &)> routes; // or: a route stack to draw
+    QSize size {390, 844};                   // the window (a phone unless said)
 };
 
 struct ShotList {

@@ -10,6 +10,10 @@
 
 namespace dayloom::test {
 
+// What every test program does first: the offscreen platform and a private
+// runtime folder when none is set.
+void prepareTestProcess();
+
 // Pins the C library's time zone for the life of the object.
 class ZoneGuard {
 public:
