@@ -104,7 +104,8 @@ TEST_F(AccessTest, SharedRoutinesAreReadByAllAndWrittenByTheirSharer)
     EXPECT_EQ(write(*first, "update", shared, {{"name", "Morning 2"}}), "");
     // Handing the routine to someone else is refused too.
     EXPECT_EQ(write(*first, "merge", shared, {{"sharedBy", bob.uid}}), "permission-denied");
-    RemoteDevice &anonymous = *newDevice();
+    auto anonymousDevice = newDevice();
+    RemoteDevice &anonymous = *anonymousDevice;
     EXPECT_EQ(read(anonymous, shared, false), "unauthenticated");
 }
 
@@ -133,7 +134,8 @@ TEST_F(AccessTest, TheConfigurationIsReadOnlyAndShortLinksAreReadByAnyone)
 
     const QString link = QStringLiteral("shortLinks/") + alice.uid.left(17);
     ASSERT_EQ(write(*first, "set", link, {{"link", "https://example.com/routine?id=1"}}), "");
-    RemoteDevice &anonymous = *newDevice();
+    auto anonymousDevice = newDevice();
+    RemoteDevice &anonymous = *anonymousDevice;
     EXPECT_EQ(read(anonymous, link, false), "");
     EXPECT_EQ(write(*second, "set", link, {{"link", "https://evil.example.com"}}), "permission-denied");
     EXPECT_EQ(write(*first, "delete", link), "permission-denied");
