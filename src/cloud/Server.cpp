@@ -265,6 +265,11 @@ private:
 
     void handle(const std::string &text)
     {
+        // Messages after an "auth" wait for its answer, so they run as that user.
+        if (authPending_) {
+            deferred_.push_back(text);
+            return;
+        }
         Json msg;
         try {
             msg = Json::parse(text);
@@ -274,6 +279,7 @@ private:
         const std::string type = msg.value("type", "");
         if (type == "auth") {
             const std::string token = msg.value("token", "");
+            authPending_ = true;
             shared_.pool->post([self = shared_from_this(), token](CloudService *service) {
                 Caller caller;
                 const Outcome out = runGuarded(service, [&](CloudService &s) {
@@ -281,10 +287,22 @@ private:
                     return Json::object();
                 });
                 asio::post(self->ws_.get_executor(), [self, caller, out] {
-                    if (out.status != 200)
-                        return self->reply(Json {{"type", "error"}, {"code", out.body["error"]["code"]}});
-                    self->caller_ = caller;
-                    self->reply(Json {{"type", "authed"}});
+                    self->authPending_ = false;
+                    if (out.status != 200) {
+                        self->reply(Json {{"type", "error"}, {"code", out.body["error"]["code"]}});
+                    } else {
+                        self->caller_ = caller;
+                        self->reply(Json {{"type", "authed"}});
+                    }
+                    std::deque<std::string> waiting;
+                    waiting.swap(self->deferred_);
+                    while (!waiting.empty() && !self->authPending_) {
+                        self->handle(waiting.front());
+                        waiting.pop_front();
+                    }
+                    // A second "auth" among them defers the rest again.
+                    for (auto &rest : waiting)
+                        self->deferred_.push_back(std::move(rest));
                 });
             });
         } else if (type == "listen") {
@@ -332,6 +350,8 @@ private:
     std::deque<std::shared_ptr<const std::string>> queue_;
     std::set<std::string> paths_;
     Caller caller_;
+    bool authPending_ = false;
+    std::deque<std::string> deferred_;
     std::atomic<bool> closed_ {false};
 };
 

@@ -58,7 +58,7 @@ RemoteDocumentStore::RemoteDocumentStore(CloudConnection &cloud, const QString &
                           "  op TEXT NOT NULL,"
                           "  path TEXT NOT NULL,"
                           "  data BLOB NOT NULL);"
-                          "CREATE TABLE IF NOT EXISTS versions (path TEXT PRIMARY KEY, version INTEGER NOT NULL) WITHOUT ROWID;"
+                          "CREATE TABLE IF NOT EXISTS server_state (path TEXT PRIMARY KEY, version INTEGER NOT NULL, data BLOB) WITHOUT ROWID;"
                           "CREATE TABLE IF NOT EXISTS cloud_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
     });
     drainTimer_.setSingleShot(true);
@@ -201,7 +201,7 @@ int RemoteDocumentStore::pendingWrites() const
 
 std::int64_t RemoteDocumentStore::knownVersion(const QString &path) const
 {
-    sql::Statement select(connection().handle(), "SELECT version FROM versions WHERE path = ?1");
+    sql::Statement select(connection().handle(), "SELECT version FROM server_state WHERE path = ?1");
     select.bindText(1, path);
     return select.step() ? select.integer(0) : 0;
 }
@@ -221,14 +221,32 @@ void RemoteDocumentStore::applyServer(const QString &path, std::optional<ValueMa
                 drop.step();
             }
             const std::int64_t known = knownVersion(path);
-            if (version < known || (version == known && !orEqual))
+            std::optional<ValueMap> state;
+            if (version > known || (version == known && orEqual)) {
+                sql::Statement keep(connection().handle(), "INSERT OR REPLACE INTO server_state (path, version, data) VALUES (?1, ?2, ?3)");
+                keep.bindText(1, path);
+                keep.bindInt(2, version);
+                if (data)
+                    keep.bindBlob(3, encodeTagged(Value(*data)));
+                else
+                    keep.bindNull(3);
+                keep.step();
+                state = std::move(data);
+            } else if (!acked) {
                 return;
-            sql::Statement keep(connection().handle(), "INSERT OR REPLACE INTO versions (path, version) VALUES (?1, ?2)");
-            keep.bindText(1, path);
-            keep.bindInt(2, version);
-            keep.step();
+            } else {
+                // An older answer: the newest state known stays the base, and
+                // the acknowledged write leaves the writes laid over it.
+                sql::Statement last(connection().handle(), "SELECT data FROM server_state WHERE path = ?1");
+                last.bindText(1, path);
+                if (last.step() && !last.isNull(0)) {
+                    Value v = decodeTagged(last.blob(0));
+                    state = v.isMap() ? v.toMap() : ValueMap {};
+                } else if (known == 0) {
+                    return; // nothing known of the server yet: the cache keeps its own state
+                }
+            }
             // The writes still on their way, laid over the server's state.
-            std::optional<ValueMap> state = std::move(data);
             sql::Statement mine(connection().handle(),
                                 "SELECT op, path, data FROM outbox WHERE path = ?1 OR op = 'removeTree' ORDER BY seq");
             mine.bindText(1, path);
