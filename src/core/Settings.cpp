@@ -41,6 +41,7 @@ const std::vector<Settings::Declaration> &Settings::declarations()
         {"functionsModel", "", false, "model asked by the subtask suggestion endpoint"},
         {"functionsApiKey", "", true, "key of the subtask suggestion endpoint"},
         {"functionsTimeoutMs", "60000", false, "how long a subtask suggestion may take, in milliseconds"},
+        {"cloudUrl", "", false, "address of the Dayloom cloud server (empty: the data stays on this machine)"},
         {"studyBackendUrl", "", false, "research-study backend address"},
         {"studyBackendKey", "", true, "research-study backend key"},
         {"studySurveyUrl", "", false, "study survey page opened after consent (default: the shared study link)"},

@@ -141,7 +141,8 @@ QCoro::Task<std::optional<Account>> Database::getAccount()
     const std::optional<AuthUser> user = co_await Auth::firstUser();
     if (!user)
         co_return std::nullopt;
-    const DocumentSnapshot snap = store().get(userDoc(user->uid));
+    const DocPath path = userDoc(user->uid);
+    const DocumentSnapshot snap = co_await store().fetch(path);
     if (!snap.exists())
         co_return std::nullopt;
     co_return Account::fromMap(snap.data());
@@ -193,7 +194,9 @@ QCoro::Task<std::vector<Routine>> Database::getRoutines()
         Log::print(QStringLiteral("user null"));
         co_return std::vector<Routine> {};
     }
-    co_return decodeRoutines(store().getCollection(routinesOf(user->uid)));
+    const DocPath path = routinesOf(user->uid);
+    const QuerySnapshot snap = co_await store().fetchCollection(path);
+    co_return decodeRoutines(snap);
 }
 
 Subscription Database::routineStream(std::function<void(const std::vector<Routine> &)> onRoutines)
@@ -415,7 +418,8 @@ QCoro::Task<std::optional<Routine>> Database::findSharedRoutine(QString id)
 {
     try {
         // An id from a link is one path segment; anything else is refused.
-        const DocumentSnapshot snap = store().get(DocPath::of({QStringLiteral("sharedRoutines"), id}));
+        const DocPath path = DocPath::of({QStringLiteral("sharedRoutines"), id});
+        const DocumentSnapshot snap = co_await store().fetch(path);
         if (!snap.exists())
             throw StoreError(QStringLiteral("not-found"), QStringLiteral("no shared routine %1").arg(id));
         Routine routine = Routine::fromMap(snap.data());
@@ -448,7 +452,8 @@ QCoro::Task<void> Database::setVortellePromo()
         co_return;
     Singleton &s = Singleton::instance();
     try {
-        const DocumentSnapshot snap = store().get(DocPath::of({QStringLiteral("info"), QStringLiteral("main")}));
+        const DocPath path = DocPath::of({QStringLiteral("info"), QStringLiteral("main")});
+        const DocumentSnapshot snap = co_await store().fetch(path);
         if (snap.exists() && !snap.data().isEmpty()) {
             const ValueMap &data = snap.data();
             Log::print(QStringLiteral("snap == ") + Value(data).debugString());

@@ -1,5 +1,7 @@
 #include "AuthBackend.h"
 
+#include "Credentials.h"
+#include "RemoteAuthBackend.h"
 #include "SqliteFile.h"
 
 #include "core/Clock.h"
@@ -16,7 +18,7 @@
 
 namespace dayloom {
 
-struct AuthBackend::Account {
+struct LocalAuthBackend::Account {
     QString uid;
     std::optional<QString> email;
     QByteArray passwordHash;
@@ -58,48 +60,27 @@ auto guarded(F &&body) -> decltype(body())
     return sql::rethrowAs<AuthError>(std::forward<F>(body));
 }
 
-QString randomText(int length)
-{
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString out(length, Qt::Uninitialized);
-    for (int i = 0; i < length; ++i)
-        out[i] = QLatin1Char(kAlphabet[randombytes_uniform(62)]);
-    return out;
-}
-
-QString hashCode(const QString &code)
-{
-    const QByteArray bytes = code.toUtf8();
-    unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()), nullptr, 0);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), sizeof digest).toHex());
-}
+using credentials::hashOf;
+using credentials::passwordMatches;
+using credentials::randomText;
 
 QByteArray hashPassword(const QString &password)
 {
-    const QByteArray pw = password.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
+    QByteArray hash = credentials::hashPassword(password);
+    if (hash.isEmpty())
         refuse("internal", QStringLiteral("password hashing ran out of memory"));
-    return QByteArray(out);
+    return hash;
 }
 
-bool passwordMatches(const QByteArray &hash, const QString &password)
-{
-    const QByteArray pw = password.toUtf8();
-    return !hash.isEmpty()
-        && crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
-}
+} // namespace
 
-void checkPassword(const QString &password)
+void AuthBackend::checkPassword(const QString &password)
 {
     if (password.size() < AuthBackend::kMinPasswordLength)
         refuse("weak-password", QStringLiteral("Password should be at least %1 characters").arg(AuthBackend::kMinPasswordLength));
 }
+
+namespace {
 
 std::int64_t nowMicros() { return Clock::now().micros(); }
 
@@ -112,15 +93,17 @@ AuthError::AuthError(QString code, const QString &message)
 {
 }
 
-AuthBackend::AuthBackend(const QString &file, const QString &outboxDir, QObject *parent)
-    : QObject(parent), outbox_(outboxDir)
+LocalAuthBackend::LocalAuthBackend(const QString &file, const QString &outboxDir, QObject *parent)
+    : AuthBackend(parent), outbox_(outboxDir)
 {
     if (sodium_init() < 0)
         refuse("internal", QStringLiteral("the crypto library cannot start"));
     // Reset messages carry sign-in codes: the outbox is for the owner only.
-    Paths::makePrivate(outbox_);
-    for (const QString &name : QDir(outbox_).entryList(QDir::Files | QDir::Hidden))
-        Paths::makePrivate(QDir(outbox_).filePath(name));
+    if (!outbox_.isEmpty()) {
+        Paths::makePrivate(outbox_);
+        for (const QString &name : QDir(outbox_).entryList(QDir::Files | QDir::Hidden))
+            Paths::makePrivate(QDir(outbox_).filePath(name));
+    }
     guarded([&] { db_ = std::make_unique<sql::Connection>(file, kMigrations); });
     guarded([&] {
         sql::Statement stmt(db_->handle(), "SELECT uid FROM session WHERE slot = 1");
@@ -131,14 +114,18 @@ AuthBackend::AuthBackend(const QString &file, const QString &outboxDir, QObject 
     });
 }
 
-AuthBackend::~AuthBackend() = default;
+LocalAuthBackend::~LocalAuthBackend() = default;
 
 AuthBackend &AuthBackend::instance()
 {
     auto &backend = globalBackend();
-    if (!backend)
-        backend = std::make_unique<AuthBackend>(Paths::dataFile(QStringLiteral("accounts.sqlite")),
-                                                Paths::dataDir() + QStringLiteral("/outbox"));
+    if (!backend) {
+        if (!Settings::value(QStringLiteral("cloudUrl")).isEmpty())
+            backend = std::make_unique<RemoteAuthBackend>(CloudConnection::instance(), Paths::dataFile(QStringLiteral("accounts.sqlite")));
+        else
+            backend = std::make_unique<LocalAuthBackend>(Paths::dataFile(QStringLiteral("accounts.sqlite")),
+                                                         Paths::dataDir() + QStringLiteral("/outbox"));
+    }
     return *backend;
 }
 
@@ -160,7 +147,7 @@ void AuthBackend::checkEmail(const QString &email)
         refuse("invalid-email", QStringLiteral("The email address is badly formatted."));
 }
 
-std::optional<AuthBackend::Account> AuthBackend::findByEmail(const QString &email) const
+std::optional<LocalAuthBackend::Account> LocalAuthBackend::findByEmail(const QString &email) const
 {
     sql::Statement stmt(db_->handle(), "SELECT uid, email, password_hash, last_sign_in FROM accounts WHERE email = ?1");
     stmt.bindText(1, email);
@@ -169,7 +156,7 @@ std::optional<AuthBackend::Account> AuthBackend::findByEmail(const QString &emai
     return Account {stmt.text(0), stmt.text(1), stmt.text(2).toUtf8(), stmt.integer(3)};
 }
 
-std::optional<AuthBackend::Account> AuthBackend::findByUid(const QString &uid) const
+std::optional<LocalAuthBackend::Account> LocalAuthBackend::findByUid(const QString &uid) const
 {
     sql::Statement stmt(db_->handle(), "SELECT uid, email, password_hash, last_sign_in FROM accounts WHERE uid = ?1");
     stmt.bindText(1, uid);
@@ -183,7 +170,7 @@ std::optional<AuthBackend::Account> AuthBackend::findByUid(const QString &uid) c
     return a;
 }
 
-QString AuthBackend::newUid() const
+QString LocalAuthBackend::newUid() const
 {
     for (;;) {
         QString uid = randomText(kUidLength);
@@ -192,7 +179,7 @@ QString AuthBackend::newUid() const
     }
 }
 
-void AuthBackend::startSession(const QString &uid)
+void LocalAuthBackend::startSession(const QString &uid)
 {
     sql::Statement stmt(db_->handle(), "INSERT OR REPLACE INTO session (slot, uid) VALUES (1, ?1)");
     stmt.bindText(1, uid);
@@ -206,7 +193,7 @@ void AuthBackend::setCurrent(std::optional<AuthUser> user)
     QMetaObject::invokeMethod(this, [this, user, change] { emit stateChanged(user, change); }, Qt::QueuedConnection);
 }
 
-AuthUser AuthBackend::signInAnonymously()
+AuthUser LocalAuthBackend::signInAnonymously()
 {
     AuthUser user;
     guarded([&] {
@@ -223,7 +210,7 @@ AuthUser AuthBackend::signInAnonymously()
     return user;
 }
 
-AuthUser AuthBackend::signInWithEmail(const QString &email, const QString &password)
+AuthUser LocalAuthBackend::signInWithEmail(const QString &email, const QString &password)
 {
     const QString address = normalizedEmail(email);
     checkEmail(address);
@@ -246,7 +233,7 @@ AuthUser AuthBackend::signInWithEmail(const QString &email, const QString &passw
     return user;
 }
 
-AuthUser AuthBackend::linkWithEmail(const QString &email, const QString &password)
+AuthUser LocalAuthBackend::linkWithEmail(const QString &email, const QString &password)
 {
     if (!current_)
         refuse("no-current-user", QStringLiteral("No user is signed in."));
@@ -275,7 +262,17 @@ AuthUser AuthBackend::linkWithEmail(const QString &email, const QString &passwor
     return user;
 }
 
-std::optional<AuthUser> AuthBackend::reload()
+std::optional<LocalAuthBackend::Export> LocalAuthBackend::exportCurrent() const
+{
+    if (!current_)
+        return std::nullopt;
+    const auto account = guarded([&] { return findByUid(current_->uid); });
+    if (!account)
+        return std::nullopt;
+    return Export {account->uid, account->email, account->passwordHash};
+}
+
+std::optional<AuthUser> LocalAuthBackend::reload()
 {
     if (!current_)
         return std::nullopt;
@@ -286,13 +283,13 @@ std::optional<AuthUser> AuthBackend::reload()
     return current_;
 }
 
-void AuthBackend::signOut()
+void LocalAuthBackend::signOut()
 {
     guarded([&] { db_->exec("DELETE FROM session"); });
     setCurrent(std::nullopt);
 }
 
-void AuthBackend::deleteCurrentUser(const std::function<void(const QString &uid)> &beforeDelete)
+void LocalAuthBackend::deleteCurrentUser(const std::function<void(const QString &uid)> &beforeDelete)
 {
     if (!current_)
         refuse("no-current-user", QStringLiteral("No user is signed in."));
@@ -317,7 +314,7 @@ void AuthBackend::deleteCurrentUser(const std::function<void(const QString &uid)
     setCurrent(std::nullopt);
 }
 
-void AuthBackend::sendPasswordResetEmail(const QString &email)
+void LocalAuthBackend::sendPasswordResetEmail(const QString &email)
 {
     const QString address = normalizedEmail(email);
     checkEmail(address);
@@ -328,32 +325,21 @@ void AuthBackend::sendPasswordResetEmail(const QString &email)
     guarded([&] {
         db_->transaction([&] {
             sql::Statement insert(db_->handle(), "INSERT INTO reset_codes (code_hash, uid, expires_at) VALUES (?1, ?2, ?3)");
-            insert.bindText(1, hashCode(code));
+            insert.bindText(1, hashOf(code));
             insert.bindText(2, account->uid);
             insert.bindInt(3, nowMicros() + kResetCodeSeconds * 1'000'000);
             insert.step();
         });
     });
-    QUrl link(Settings::value(QStringLiteral("linkDomain")) + QStringLiteral("/reset-password"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("oobCode"), code);
-    link.setQuery(query);
-    const QString message =
-        QStringLiteral("To: %1\nSubject: Reset your password for Dayloom\nContent-Type: text/plain; charset=utf-8\n\n"
-                       "Hello,\n\nFollow this link to reset your Dayloom password for your %1 account.\n\n%2\n\n"
-                       "If you didn't ask to reset your password, you can ignore this email.\n")
-            .arg(address, link.toString(QUrl::FullyEncoded));
     Paths::ensurePrivateDir(outbox_);
-    QFile file(QStringLiteral("%1/%2-%3.eml").arg(outbox_).arg(nowMicros()).arg(randomText(6)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(message.toUtf8()) < 0 || !file.flush())
+    if (!credentials::writeResetMail(outbox_, address, Settings::value(QStringLiteral("linkDomain")), code))
         refuse("internal", QStringLiteral("the reset message cannot be written to the outbox"));
 }
 
-void AuthBackend::confirmPasswordReset(const QString &code, const QString &newPassword)
+void LocalAuthBackend::confirmPasswordReset(const QString &code, const QString &newPassword)
 {
     checkPassword(newPassword);
-    const QString codeHash = hashCode(code);
+    const QString codeHash = hashOf(code);
     QString uid;
     std::int64_t expiresAt = 0;
     guarded([&] {

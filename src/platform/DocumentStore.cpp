@@ -1,10 +1,13 @@
 #include "DocumentStore.h"
 
+#include "DocumentWrite.h"
+#include "RemoteDocumentStore.h"
 #include "SqliteFile.h"
 
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "core/ValueJson.h"
 
 #include <QMetaObject>
@@ -31,99 +34,6 @@ std::unique_ptr<DocumentStore> &globalStore()
 }
 
 [[noreturn]] void invalid(const QString &message) { throw StoreError(QStringLiteral("invalid-argument"), message); }
-
-// Stored form of a value: local date-times become timestamps; transforms are
-// resolved by the caller and refused anywhere else (inside lists).
-Value normalize(const Value &v, bool inList);
-
-Value resolve(const FieldValue &f, const Value *existing)
-{
-    switch (f.kind) {
-    case FieldValue::Kind::Increment: {
-        const Value &n = *f.operand;
-        if (!existing || !existing->isNumber())
-            return n;
-        if (existing->isInt() && n.isInt())
-            return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(existing->toInt())
-                                                   + static_cast<std::uint64_t>(n.toInt())));
-        const double sum = existing->toDouble() + n.toDouble();
-        if (!std::isfinite(sum))
-            invalid(QStringLiteral("the increment makes the number %1 overflow").arg(sum));
-        return Value(sum);
-    }
-    case FieldValue::Kind::ArrayUnion: {
-        ValueList out = existing && existing->isList() ? existing->toList() : ValueList {};
-        for (const Value &e : f.operand->toList()) {
-            Value element = normalize(e, true);
-            if (std::find(out.begin(), out.end(), element) == out.end())
-                out.push_back(std::move(element));
-        }
-        return Value(std::move(out));
-    }
-    case FieldValue::Kind::ServerTimestamp: return Value(Timestamp::fromLocal(Clock::now()));
-    case FieldValue::Kind::Delete: break;
-    }
-    invalid(QStringLiteral("a field deletion is only allowed in merge and update"));
-}
-
-void checkTransform(const FieldValue &f)
-{
-    if (f.kind == FieldValue::Kind::Increment && (!f.operand || !f.operand->isNumber()))
-        invalid(QStringLiteral("increment needs a number"));
-    if (f.kind == FieldValue::Kind::ArrayUnion && (!f.operand || !f.operand->isList()))
-        invalid(QStringLiteral("arrayUnion needs a list"));
-}
-
-// Folds incoming into target. deep: nested non-empty maps merge key by key.
-void fold(ValueMap &target, const ValueMap &incoming, bool deep, bool allowDelete)
-{
-    for (const auto &[key, v] : incoming) {
-        if (key.isEmpty())
-            invalid(QStringLiteral("a field name is empty"));
-        if (v.isTransform()) {
-            const FieldValue &f = v.toTransform();
-            if (f.kind == FieldValue::Kind::Delete) {
-                if (!allowDelete)
-                    invalid(QStringLiteral("a field deletion is only allowed in merge and update"));
-                target.remove(key);
-                continue;
-            }
-            checkTransform(f);
-            target.insert(key, resolve(f, target.find(key)));
-        } else if (v.isMap() && (deep ? !v.toMap().isEmpty() : true)) {
-            const Value *current = deep ? target.find(key) : nullptr;
-            ValueMap base = current && current->isMap() ? current->toMap() : ValueMap {};
-            fold(base, v.toMap(), deep, deep && allowDelete);
-            target.insert(key, Value(std::move(base)));
-        } else {
-            target.insert(key, normalize(v, false));
-        }
-    }
-}
-
-Value normalize(const Value &v, bool inList)
-{
-    switch (v.type()) {
-    case Value::Type::DateTime: return Value(Timestamp::fromLocal(v.toDateTime()));
-    case Value::Type::Transform:
-        if (inList)
-            invalid(QStringLiteral("a store transform cannot stand inside a list"));
-        return resolve(v.toTransform(), nullptr);
-    case Value::Type::List: {
-        ValueList out;
-        out.reserve(v.toList().size());
-        for (const Value &e : v.toList())
-            out.push_back(normalize(e, true));
-        return Value(std::move(out));
-    }
-    case Value::Type::Map: {
-        ValueMap out;
-        fold(out, v.toMap(), false, false);
-        return Value(std::move(out));
-    }
-    default: return v;
-    }
-}
 
 ValueMap decodeDocument(const QByteArray &bytes, const QString &path)
 {
@@ -300,8 +210,12 @@ DocumentStore::~DocumentStore()
 DocumentStore &DocumentStore::instance()
 {
     auto &store = globalStore();
-    if (!store)
-        store = std::make_unique<DocumentStore>(Paths::dataFile(QStringLiteral("documents.sqlite")));
+    if (!store) {
+        if (!Settings::value(QStringLiteral("cloudUrl")).isEmpty())
+            store = RemoteDocumentStore::open();
+        else
+            store = std::make_unique<DocumentStore>(Paths::dataFile(QStringLiteral("documents.sqlite")));
+    }
     return *store;
 }
 
@@ -358,11 +272,11 @@ QuerySnapshot DocumentStore::getCollection(const DocPath &collection) const
     });
 }
 
-void DocumentStore::set(const DocPath &doc, const ValueMap &data) { write(doc, Mode::Set, data); }
-void DocumentStore::merge(const DocPath &doc, const ValueMap &data) { write(doc, Mode::Merge, data); }
-void DocumentStore::update(const DocPath &doc, const ValueMap &data) { write(doc, Mode::Update, data); }
+void DocumentStore::set(const DocPath &doc, const ValueMap &data) { write(doc, WriteMode::Set, data); }
+void DocumentStore::merge(const DocPath &doc, const ValueMap &data) { write(doc, WriteMode::Merge, data); }
+void DocumentStore::update(const DocPath &doc, const ValueMap &data) { write(doc, WriteMode::Update, data); }
 
-void DocumentStore::write(const DocPath &doc, Mode mode, const ValueMap &data)
+void DocumentStore::write(const DocPath &doc, WriteMode mode, const ValueMap &data)
 {
     if (!doc.isDocument())
         invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
@@ -373,23 +287,20 @@ void DocumentStore::write(const DocPath &doc, Mode mode, const ValueMap &data)
     std::shared_ptr<ValueMap> result;
     guarded([&] {
         db_->transaction([&] {
-            if (mode == Mode::Set) {
+            if (mode == WriteMode::Set) {
                 result = std::make_shared<ValueMap>();
             } else {
                 result = readRaw(parent, id);
                 if (!result) {
-                    if (mode == Mode::Update)
+                    if (mode == WriteMode::Update)
                         throw StoreError(QStringLiteral("not-found"),
                                          QStringLiteral("No document to update: %1").arg(doc.toString()));
                     result = std::make_shared<ValueMap>();
                 }
             }
-            fold(*result, data, mode != Mode::Update, mode != Mode::Set);
-            sql::StatementRun upsert(*upsert_);
-            upsert->bindText(1, parent);
-            upsert->bindText(2, id);
-            upsert->bindBlob(3, encodeTagged(Value(*result)));
-            upsert->step();
+            applyWrite(*result, data, mode);
+            putRaw(parent, id, result.get());
+            journal(doc, mode == WriteMode::Set ? "set" : mode == WriteMode::Merge ? "merge" : "update", data);
         });
     });
     record(parent, id, std::move(result));
@@ -401,10 +312,8 @@ void DocumentStore::remove(const DocPath &doc)
         invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
     guarded([&] {
         db_->transaction([&] {
-            sql::StatementRun remove(*delete_);
-            remove->bindText(1, doc.parentPath());
-            remove->bindText(2, doc.id());
-            remove->step();
+            putRaw(doc.parentPath(), doc.id(), nullptr);
+            journal(doc, "delete", {});
         });
     });
     record(doc.parentPath(), doc.id(), nullptr);
@@ -428,16 +337,51 @@ void DocumentStore::removeTree(const DocPath &doc)
             drop.bindText(1, prefix);
             drop.bindText(2, doc.toString() + QLatin1Char('0'));
             drop.step();
-            sql::StatementRun remove(*delete_);
-            remove->bindText(1, doc.parentPath());
-            remove->bindText(2, doc.id());
-            remove->step();
+            putRaw(doc.parentPath(), doc.id(), nullptr);
+            journal(doc, "removeTree", {});
         });
     });
     for (auto &[parent, id] : removed)
         record(parent, id, nullptr);
     record(doc.parentPath(), doc.id(), nullptr);
 }
+
+void DocumentStore::putRaw(const QString &parent, const QString &id, const ValueMap *data)
+{
+    if (!data) {
+        sql::StatementRun remove(*delete_);
+        remove->bindText(1, parent);
+        remove->bindText(2, id);
+        remove->step();
+        return;
+    }
+    sql::StatementRun upsert(*upsert_);
+    upsert->bindText(1, parent);
+    upsert->bindText(2, id);
+    upsert->bindBlob(3, encodeTagged(Value(*data)));
+    upsert->step();
+}
+
+std::vector<DocumentSnapshot> DocumentStore::allDocuments() const
+{
+    return guarded([&] {
+        std::vector<DocumentSnapshot> out;
+        sql::Statement all(db_->handle(), "SELECT parent, id, data FROM documents ORDER BY parent, id");
+        while (all.step()) {
+            const QString path = all.text(0) + QLatin1Char('/') + all.text(1);
+            try {
+                out.emplace_back(path, std::make_shared<const ValueMap>(decodeDocument(all.blob(2), path)));
+            } catch (const StoreError &e) {
+                Log::print(QStringLiteral("skipping a document that cannot be read: ") + e.message());
+            }
+        }
+        return out;
+    });
+}
+
+QCoro::Task<DocumentSnapshot> DocumentStore::fetch(DocPath doc) { co_return get(doc); }
+
+QCoro::Task<QuerySnapshot> DocumentStore::fetchCollection(DocPath collection) { co_return getCollection(collection); }
 
 void DocumentStore::record(QString parent, QString id, std::shared_ptr<const ValueMap> data)
 {
@@ -492,6 +436,7 @@ void DocumentStore::deliver()
 Listener DocumentStore::addWatch(std::shared_ptr<Watch> watch)
 {
     watch->since = seq_;
+    watched(watch->id.isEmpty() ? watch->parent : watch->parent + QLatin1Char('/') + watch->id, true);
     const int id = nextListener_++;
     watches_.emplace(id, std::move(watch));
     scheduleDelivery();
@@ -528,7 +473,9 @@ void DocumentStore::removeListener(int id)
     if (it == watches_.end())
         return;
     it->second->active = false;
+    const QString path = it->second->id.isEmpty() ? it->second->parent : it->second->parent + QLatin1Char('/') + it->second->id;
     watches_.erase(it);
+    watched(path, false);
 }
 
 } // namespace dayloom

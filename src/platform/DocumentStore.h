@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentWrite.h"
+
 #include "core/Value.h"
 
 #include <QObject>
@@ -7,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <qcoro/qcorotask.h>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -127,7 +130,8 @@ public:
     explicit DocumentStore(const QString &file, QObject *parent = nullptr);
     ~DocumentStore() override;
 
-    // The process-wide store, "documents.sqlite" in the data folder.
+    // The process-wide store: the cloud's (RemoteDocumentStore) when the
+    // setting "cloudUrl" is set, else "documents.sqlite" in the data folder.
     static DocumentStore &instance();
     // Closes it; the next instance() opens it again (tests).
     static void closeInstance();
@@ -153,10 +157,30 @@ public:
     Listener listenCollection(const DocPath &collection, std::function<void(const QuerySnapshot &)> onSnapshot);
 
     const QString &file() const;
+    // Every readable document in the file, for moving a store's contents.
+    std::vector<DocumentSnapshot> allDocuments() const;
+
+    // A read that may ask the server: here the same as get() and
+    // getCollection(); the cloud's store reads through to the server when it
+    // is reachable and answers from its cache otherwise.
+    virtual QCoro::Task<DocumentSnapshot> fetch(DocPath doc);
+    virtual QCoro::Task<QuerySnapshot> fetchCollection(DocPath collection);
+
+protected:
+    sql::Connection &connection() const { return *db_; }
+    // Called inside the transaction of every write with what the caller asked
+    // for: op is "set", "merge", "update", "delete" or "removeTree".
+    virtual void journal(const DocPath &doc, const char *op, const ValueMap &data) {}
+    // A listener of the document or collection at path came or went.
+    virtual void watched(const QString &path, bool added) {}
+    std::shared_ptr<ValueMap> readRaw(const QString &parent, const QString &id) const;
+    // Stores a document as it is (null: removes it) inside the caller's
+    // transaction; listeners hear of it once record() is called.
+    void putRaw(const QString &parent, const QString &id, const ValueMap *data);
+    void record(QString parent, QString id, std::shared_ptr<const ValueMap> data);
 
 private:
     friend class Listener;
-    enum class Mode { Set, Merge, Update };
     struct Change {
         std::uint64_t seq;
         QString parent;
@@ -165,9 +189,7 @@ private:
     };
     struct Watch;
 
-    void write(const DocPath &doc, Mode mode, const ValueMap &data);
-    std::shared_ptr<ValueMap> readRaw(const QString &parent, const QString &id) const;
-    void record(QString parent, QString id, std::shared_ptr<const ValueMap> data);
+    void write(const DocPath &doc, WriteMode mode, const ValueMap &data);
     void scheduleDelivery();
     void deliver();
     void removeListener(int id);

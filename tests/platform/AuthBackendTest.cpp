@@ -27,7 +27,7 @@ class AuthBackendTest : public AppTest {
 protected:
     QString file() const { return QDir(dataDir()).filePath("accounts.sqlite"); }
     QString outbox() const { return QDir(dataDir()).filePath("outbox"); }
-    std::unique_ptr<AuthBackend> open() const { return std::make_unique<AuthBackend>(file(), outbox()); }
+    std::unique_ptr<LocalAuthBackend> open() const { return std::make_unique<LocalAuthBackend>(file(), outbox()); }
     // Every byte SQLite has written for the accounts file.
     QByteArray fileBytes() const
     {

@@ -66,7 +66,7 @@ struct StoreKind {
 const StoreKind kStores[] {
     {"documents", [](const QString &f) { DocumentStore store(f); }},
     {"boxes", [](const QString &f) { BoxStore store(f); }},
-    {"accounts", [](const QString &f) { AuthBackend auth(f, f + QStringLiteral(".outbox")); }},
+    {"accounts", [](const QString &f) { LocalAuthBackend auth(f, f + QStringLiteral(".outbox")); }},
     {"notifications", [](const QString &f) { NotificationCenter center(f, std::make_unique<LogNotificationPresenter>()); }},
 };
 
