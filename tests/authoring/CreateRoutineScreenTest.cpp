@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 
 using namespace dayloom;
 using namespace dayloom::test;
@@ -27,7 +28,18 @@ protected:
         AuthoringTest::SetUp();
         setNow(2024, 3, 5, 7, 45); // a Tuesday
         Singleton::reset();
+        // A new routine asks for its reminder before the editor moves on; these
+        // tests answer "not now", as "Don't remind me" does.
+        QObject::connect(nav.get(), &QAbstractItemModel::rowsInserted, &answerer, [this] {
+            if (nav->topName() != QLatin1String("Reminder Prompt"))
+                return;
+            ++reminderPrompts;
+            QTimer::singleShot(0, nav.get(), [this] { nav->pop(); });
+        });
     }
+    QObject answerer;
+    int reminderPrompts = 0;
+
     void TearDown() override
     {
         RatingPromptHook::install(nullptr);
@@ -137,6 +149,7 @@ TEST_P(CreateBlankRoutine, StoresTheNewRoutineAndGoesHome)
     EXPECT_EQ(r.overallCompletions, 0);
     EXPECT_EQ(r.creationDate, Timestamp::fromLocal(Clock::now()));
     EXPECT_FALSE(state.loading());
+    EXPECT_EQ(reminderPrompts, 1);
     // Home for the account, with the rating wish.
     EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
     const QObject *shell =
