@@ -20,7 +20,7 @@ QString getLoginErrorMessage(const QString &code)
           "ERROR_WRONG_PASSWORD", "wrong-password", "ERROR_USER_NOT_FOUND", "user-not-found"},
          QT_TRANSLATE_NOOP("Auth", "Wrong email/password combination.")},
         {{"ERROR_USER_DISABLED", "user-disabled"}, QT_TRANSLATE_NOOP("Auth", "User disabled.")},
-        {{"ERROR_TOO_MANY_REQUESTS", "too-many-requests"}, QT_TRANSLATE_NOOP("Auth", "Too many requests to log into this account.")},
+        {{"ERROR_TOO_MANY_REQUESTS"}, QT_TRANSLATE_NOOP("Auth", "Too many requests to log into this account.")},
         {{"ERROR_OPERATION_NOT_ALLOWED", "operation-not-allowed"},
          QT_TRANSLATE_NOOP("Auth", "Server error, please try again later.")},
         {{"ERROR_INVALID_EMAIL", "invalid-email"}, QT_TRANSLATE_NOOP("Auth", "Email address is invalid.")},

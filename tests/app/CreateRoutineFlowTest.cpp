@@ -62,10 +62,12 @@ TEST_F(HomeTest, ARoutineIsRemindedEditedRunAndDeletedWithoutTrace)
                     ids << n.content.id;
         return ids;
     };
-    // Waits, drawing the scene, until the route on top is `name`.
+    // Waits, drawing the scene, until the route on top is `name` and the
+    // screens it replaced have played their exit and gone.
     const auto reaches = [this](const QString &name) {
         for (int i = 0; i < 60 && nav->topName() != name; ++i)
             settle(25);
+        settle(400);
         return nav->topName() == name;
     };
     openHome();
@@ -90,15 +92,16 @@ TEST_F(HomeTest, ARoutineIsRemindedEditedRunAndDeletedWithoutTrace)
     EXPECT_EQ(scheduledFor(made.notificationId).size(), 7) << "a reminder on every day of the week";
 
     // Its routine screen, then the editor: a new name.
-    ui->tap(today("routineCard"));
+    ui->tap(findIn(today("prioRoutineCard"), "routineName"));
     ASSERT_TRUE(reaches("Routine"));
     ui->tap("editRoutine");
     ASSERT_TRUE(reaches("Create routine"));
     QQuickItem *name = ui->find("routineNameField");
     ASSERT_NE(name, nullptr);
     name->forceActiveFocus();
-    QTest::keySequence(ui->window(), QKeySequence::SelectAll);
-    QTest::keyClicks(ui->window(), "Sunrise");
+    name->setProperty("text", QString());
+    for (const char c : std::string("Sunrise"))
+        QTest::keyClick(ui->window(), c);
     ui->tap("saveRoutineButton");
     ASSERT_TRUE(reaches("Routine"));
     settle(100);
@@ -113,15 +116,13 @@ TEST_F(HomeTest, ARoutineIsRemindedEditedRunAndDeletedWithoutTrace)
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->routine().name, "Sunrise");
     EXPECT_EQ(running->stepCount(), 1);
+    // Cancelled, it leaves the user where the run began.
     ui->tap("closeButton");
-    ui->settle(300);
-    if (nav->topName() == QLatin1String("Confirm"))
-        ui->tap("confirmButton");
-    ASSERT_TRUE(reaches("Home"));
+    ASSERT_TRUE(reaches("Confirm"));
+    ui->tap("confirmButton");
+    ASSERT_TRUE(reaches("Routine")) << nav->routeNames().join(", ").toStdString();
 
     // Deleting from the editor leaves nothing stored or scheduled.
-    ui->tap(today("routineCard"));
-    ASSERT_TRUE(reaches("Routine"));
     ui->tap("editRoutine");
     ASSERT_TRUE(reaches("Create routine"));
     ui->tap("deleteRoutineButton");
@@ -130,6 +131,6 @@ TEST_F(HomeTest, ARoutineIsRemindedEditedRunAndDeletedWithoutTrace)
     ASSERT_TRUE(reaches("Home"));
     settle(100);
     EXPECT_TRUE(app->routines()->empty());
-    EXPECT_TRUE(routineDoc(made).empty());
+    EXPECT_TRUE(routineDoc(made).isEmpty());
     EXPECT_TRUE(scheduledFor(made.notificationId).isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "app/BottomNavState.h"
 #include "app/HomeScreenState.h"
 #include "data/Database.h"
+#include "data/ReminderWrites.h"
 #include "model/DateHelper.h"
 #include "platform/BoxStore.h"
 
@@ -29,6 +30,8 @@ protected:
         ThemeSwitcher::setCurrent(themes.get());
         signInAnon();
         run(Database::createUser(*auth().currentUser()));
+        // The reminder screens write routines through the data layer, as in the app.
+        ReminderWrites::install();
         app = std::make_unique<AppState>(nullptr);
         AppState::setCurrent(app.get());
         app->listen();
