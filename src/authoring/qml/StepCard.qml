@@ -92,6 +92,8 @@ Item {
     Button {
         id: checkButton
         objectName: "stepCardCheck"
+        accessibleName: qsTr("Done today")
+        Accessible.role: Accessible.CheckBox
         visible: root.card.hasCheck
         anchors.right: parent.right
         anchors.rightMargin: 12

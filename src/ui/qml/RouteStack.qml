@@ -1,11 +1,25 @@
 import QtQuick
 import Dayloom
 
-// The visual form of the navigator's routes (one delegate per route).
+// The visual form of the navigator's routes (one delegate per route). The
+// keyboard focus goes to the route on top; Escape goes back from it (closes a
+// sheet), unless the screen handles Escape itself.
 Item {
     id: root
 
+    // Gives the keyboard focus to the top route that is not leaving.
+    function focusTop() {
+        for (let i = routes.count - 1; i >= 0; --i) {
+            const r = routes.itemAt(i)
+            if (r && !r.leaving) {
+                r.takeFocus()
+                return
+            }
+        }
+    }
+
     Repeater {
+        id: routes
         model: Navigator
         delegate: Item {
             id: route
@@ -30,6 +44,20 @@ Item {
             Component.onCompleted: {
                 loader.setSource(source, properties)
                 shown = 1
+                takeFocus()
+            }
+            onLeavingChanged: {
+                if (leaving)
+                    root.focusTop()
+            }
+            function takeFocus() {
+                loader.forceActiveFocus()
+            }
+            Keys.onEscapePressed: {
+                if (route.isSheet)
+                    Navigator.dismissSheet()
+                else
+                    Navigator.back()
             }
             states: State {
                 when: route.leaving
