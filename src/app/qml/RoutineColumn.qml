@@ -51,7 +51,7 @@ Column {
     // completion on the right; Tab then reaches their buttons.
     Item {
         id: swipeArea
-        objectName: "routineCard"
+        objectName: "routineSwipeArea"
         width: parent.width
         height: card.height
         activeFocusOnTab: true
