@@ -91,7 +91,7 @@ int AutomationCommands::run(int &argc, char **argv)
             const QJsonObject read = reply ? QJsonDocument::fromJson(*reply).object() : QJsonObject();
             answer = !read.isEmpty() ? read
                                      : Automation::answer(Automation::Status::Failed,
-                                                          QStringLiteral("Dayloom runs with the data folder %1 but did not answer")
+                                                          QStringLiteral("the data folder %1 is in use, but no Dayloom there answered")
                                                               .arg(Paths::dataDir()));
         }
     }
