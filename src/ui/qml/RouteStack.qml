@@ -2,10 +2,12 @@ import QtQuick
 import Dayloom
 
 // The visual form of the navigator's routes (one delegate per route). The
-// keyboard focus goes to the route on top; Escape goes back from it (closes a
+// keyboard focus goes to the route on top, and only that route takes input
+// (Tab never reaches a page under a sheet); Escape goes back from it (closes a
 // sheet), unless the screen handles Escape itself.
 Item {
     id: root
+    property int topKey: -1
 
     // Gives the keyboard focus to the top route that is not leaving.
     function focusTop() {
@@ -40,6 +42,7 @@ Item {
             width: root.width
             height: root.height
             visible: !covered || leaving
+            enabled: routeKey === root.topKey
             property real shown: 0
             Component.onCompleted: {
                 loader.setSource(source, properties)
@@ -51,6 +54,7 @@ Item {
                     root.focusTop()
             }
             function takeFocus() {
+                root.topKey = routeKey
                 loader.forceActiveFocus()
             }
             Keys.onEscapePressed: {
