@@ -1,6 +1,7 @@
 #include "DesktopSession.h"
 
 #include "App.h"
+#include "Automation.h"
 #include "BackgroundReminders.h"
 
 #include "core/Log.h"
@@ -9,6 +10,7 @@
 #include "platform/SessionBus.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QUrl>
 #include <utility>
@@ -40,6 +42,10 @@ DesktopSession::DesktopSession(StartArguments arguments, bool savedModeDark, std
             [this](const QStringList &uris) { openLinks(uris); });
     connect(server_.get(), &InstanceServer::actionRequested, this,
             [this](const QString &name, const QVariantList &parameter) { onAction(name, parameter); });
+    server_->setPerformHandler([this](const QString &command, const QStringList &arguments,
+                                      InstanceServer::PerformReply reply) {
+        answer(command, arguments, std::move(reply));
+    });
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &DesktopSession::onTapped);
     // With background reminders on, closing the window leaves the process running.
     auto followPreference = [this] { QGuiApplication::setQuitOnLastWindowClosed(!reminders_->enabled()); };
@@ -144,8 +150,22 @@ void DesktopSession::onAction(const QString &name, const QVariantList &parameter
         openLinks({parameter.first().toString()});
     else if (name == QLatin1String(kQuitAction))
         QCoreApplication::quit();
-    else
+    else if (const QString command = Automation::commandOfAction(name); !command.isEmpty()) {
+        QStringList arguments;
+        for (const QVariant &p : parameter)
+            arguments << p.toString();
+        // An action has no answer: what the command says goes to the log.
+        answer(command, arguments, [name](const QByteArray &json) {
+            Log::print(name + QStringLiteral(": ") + Automation::text(QJsonDocument::fromJson(json).object()));
+        });
+    } else
         Log::print(QStringLiteral("unknown action ") + name);
+}
+
+QCoro::Task<void> DesktopSession::answer(QString command, QStringList arguments, InstanceServer::PerformReply reply)
+{
+    const QJsonObject result = co_await Automation::perform(command, arguments, this);
+    reply(QJsonDocument(result).toJson(QJsonDocument::Compact));
 }
 
 int DesktopSession::handOver(int &argc, char **argv, const QString &refusal)

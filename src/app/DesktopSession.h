@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace dayloom {
 
@@ -38,7 +39,10 @@ class DesktopSession : public QObject {
 public:
     enum class Outcome { Running, Done, Failed };
     // Actions of ActivateAction: "activate" shows the window, "open-link" opens
-    // its one text parameter, "quit" ends Dayloom (the background too).
+    // its one text parameter, "quit" ends Dayloom (the background too), and the
+    // automation commands "list-routines", "start-routine" and
+    // "complete-routine" (a routine's name or id), whose answer is logged.
+    // Perform on org.dayloom.Dayloom.Automation runs the same commands and answers.
     static constexpr const char *kQuitAction = "quit";
 
     // `bus`: the session bus, or none.
@@ -87,6 +91,8 @@ signals:
 private:
     void onTapped(const ReceivedAction &action);
     void onAction(const QString &name, const QVariantList &parameter);
+    // Performs an automation command and hands its answer to `reply`.
+    QCoro::Task<void> answer(QString command, QStringList arguments, InstanceServer::PerformReply reply);
 
     StartArguments arguments_;
     bool savedModeDark_;

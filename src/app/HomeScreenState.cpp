@@ -14,6 +14,7 @@
 #include "platform/Haptics.h"
 #include "runner/CompleteRoutineScreenState.h"
 #include "runner/RunServices.h"
+#include "runner/RunStart.h"
 #include "ui/Navigator.h"
 #include "ui/Utils.h"
 
@@ -385,27 +386,15 @@ QCoro::Task<void> HomeScreenState::quickStartTask(QString key)
     auto found = find(key);
     if (!found || !app_)
         co_return;
-    Routine routine = *found;
-    const Account account = app_->account();
-    const StepList remaining = Utils::stepsNotDoneToday(routine);
     const std::shared_ptr<bool> alive = alive_;
-    co_await RunServices::instance().createNextStepNotification(0, false, routine.name, remaining,
-                                                                account.taskAlarm, 0);
-    Analytics::capture(QStringLiteral("home_quick_start"));
-    co_await Database::setStepIds(routine, account.routineAlarm);
-    const Timestamp start = Timestamp::fromLocal(Clock::now());
-    co_await Database::writeStartTime(routine, start);
-    Routine copy = routine.copy();
-    FeedbackService::usedCoreFeature(account);
-    Database::incrementRoutineStarts();
-    RunServices::instance().studyEvent(QStringLiteral("start_routine"), routine.id, routine.name);
+    RunStart::Options options;
+    options.analyticsEvent = QStringLiteral("home_quick_start");
+    std::unique_ptr<CompleteRoutineScreenState> run =
+        co_await RunStart::prepare(*found, Utils::stepsNotDoneToday(*found), app_->account(), std::move(options));
     Navigator *nav = Navigator::current();
     if (!*alive || !nav)
         co_return;
-    CompleteRoutineScreenState::Inputs inputs {copy, remaining, start, std::nullopt, account.showCompleteRoutineGuide};
-    auto *run = new CompleteRoutineScreenState(std::move(inputs)); // the route owns it
-    nav->push(CompleteRoutineScreenState::kRouteName, QStringLiteral("CompleteRoutineScreen"),
-              {{QStringLiteral("state"), QVariant::fromValue<QObject *>(run)}});
+    RunStart::open(*nav, std::move(run)); // the run screen stays; the quick start is over
 }
 
 } // namespace dayloom

@@ -1,4 +1,5 @@
 #include "app/AppSetup.h"
+#include "app/AutomationCommands.h"
 #include "app/BackgroundReminders.h"
 #include "app/DesktopSession.h"
 #include "app/StartSequence.h"
@@ -14,6 +15,10 @@
 
 int main(int argc, char **argv)
 {
+    // `dayloom list|start|complete …`: answered by the running Dayloom, or on
+    // the data folder itself when none runs.
+    if (dayloom::AutomationCommands::matches(argc, argv))
+        return dayloom::AutomationCommands::run(argc, argv);
     // One Dayloom per data folder, held until the process ends. A second start
     // hands its arguments (activate, links) to the running one and ends; only
     // when that one cannot be reached does it say why in one line and fail.

@@ -18,6 +18,7 @@
 #include "platform/ShareSheet.h"
 #include "runner/CompleteRoutineScreenState.h"
 #include "runner/RunServices.h"
+#include "runner/RunStart.h"
 #include "stats/EditCompletionsState.h"
 #include "ui/Navigator.h"
 
@@ -282,35 +283,19 @@ QCoro::Task<void> RoutineScreenState::startRun()
     if (!canStart() || loading_)
         co_return;
     const std::shared_ptr<bool> alive = alive_;
-    Routine routine = routine_;
-    const Account account = account_;
-    const StepList remaining = remainingSteps();
     const QStringList reminders = reminderList();
     writeVoiceReminders();
-    co_await RunServices::instance().createNextStepNotification(0, false, routine.name, remaining,
-                                                                account.taskAlarm, 0);
-    FeedbackService::usedCoreFeature(account); // not awaited
-    ValueMap properties;
-    properties.insert(QStringLiteral("voiceReminders"), ValueList(reminders.begin(), reminders.end()));
-    Analytics::capture(QStringLiteral("routine_screen_start"), properties);
-    co_await Database::setStepIds(routine, account.routineAlarm);
-    const Timestamp start = Timestamp::fromLocal(Clock::now());
-    Database::writeStartTime(routine, start); // not awaited; changes the routine at once
-    routine.voiceReminders = reminders;
-    const Routine copy = routine.copy();
-    Database::incrementRoutineStarts();
-    ValueMap study;
-    study.insert(QStringLiteral("voiceReminders"), !reminders.isEmpty());
-    StudyService::event(QStringLiteral("start_routine"), routine.id, routine.name, study);
+    RunStart::Options options;
+    options.analyticsEvent = QStringLiteral("routine_screen_start");
+    options.analyticsProperties.insert(QStringLiteral("voiceReminders"), ValueList(reminders.begin(), reminders.end()));
+    options.studyData.insert(QStringLiteral("voiceReminders"), !reminders.isEmpty());
+    options.voiceReminders = reminders;
+    std::unique_ptr<CompleteRoutineScreenState> run =
+        co_await RunStart::prepare(routine_, remainingSteps(), account_, std::move(options));
     Navigator *nav = Navigator::current();
     if (!*alive || !nav)
         co_return;
-    CompleteRoutineScreenState::Inputs inputs {copy, remaining, start, std::nullopt,
-                                               account.showCompleteRoutineGuide};
-    auto *run = new CompleteRoutineScreenState(std::move(inputs)); // the route owns it
-    QVariantMap props;
-    props.insert(QStringLiteral("state"), QVariant::fromValue<QObject *>(run));
-    co_await nav->push(CompleteRoutineScreenState::kRouteName, QStringLiteral("CompleteRoutineScreen"), props);
+    co_await RunStart::open(*nav, std::move(run));
     if (*alive)
         rebuild();
 }

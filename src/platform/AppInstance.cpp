@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ namespace {
 // A request on the socket is one JSON object on one line; anything longer is refused.
 constexpr qint64 kMaxRequestBytes = 64 * 1024;
 constexpr int kCallTimeoutMs = 2000;
+constexpr const char *kPerformMethod = "Perform";
 
 QString kindName(InstanceRequest::Kind kind)
 {
@@ -75,12 +77,33 @@ std::optional<InstanceRequest> decode(const QByteArray &line)
 
 } // namespace
 
+// An object on the bus that only its owner may call.
+class OwnerOnly : public QObject, protected QDBusContext {
+    Q_OBJECT // so that the bus finds the QDBusContext of the objects below
+public:
+    using QObject::QObject;
+
+protected:
+    // A session bus is the user's own, but a bus shared with other users must
+    // not let them drive this one.
+    bool fromOwner()
+    {
+        if (!calledFromDBus())
+            return true;
+        const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
+        if (uid.isValid() && uid.value() == ::getuid())
+            return true;
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only the owner may use this instance"));
+        return false;
+    }
+};
+
 // org.freedesktop.Application on the session bus, for the instance server.
-class FreedesktopApplication : public QObject, protected QDBusContext {
+class FreedesktopApplication : public OwnerOnly {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    explicit FreedesktopApplication(InstanceServer *server) : QObject(server), server_(server) {}
+    explicit FreedesktopApplication(InstanceServer *server) : OwnerOnly(server), server_(server) {}
 
 public slots:
     void Activate(const QVariantMap &platformData)
@@ -106,19 +129,32 @@ public slots:
     }
 
 private:
-    // A session bus is the user's own, but a bus shared with other users must
-    // not let them drive this one.
-    bool fromOwner()
+    InstanceServer *server_;
+};
+
+// org.dayloom.Dayloom.Automation: commands answered with one JSON object, sent
+// when the command has finished.
+class AutomationObject : public OwnerOnly {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.dayloom.Dayloom.Automation")
+public:
+    explicit AutomationObject(InstanceServer *server) : OwnerOnly(server), server_(server) {}
+
+public slots:
+    QString Perform(const QString &command, const QStringList &arguments)
     {
-        if (!calledFromDBus())
-            return true;
-        const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
-        if (uid.isValid() && uid.value() == ::getuid())
-            return true;
-        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only the owner may use this instance"));
-        return false;
+        if (!fromOwner())
+            return {};
+        setDelayedReply(true);
+        const QDBusMessage call = message();
+        QDBusConnection bus = connection();
+        server_->perform(command, arguments, [call, bus](const QByteArray &answer) mutable {
+            bus.send(call.createReply(QString::fromUtf8(answer)));
+        });
+        return {};
     }
 
+private:
     InstanceServer *server_;
 };
 
@@ -150,6 +186,7 @@ InstanceAddress InstanceAddress::forFolder(const QString &dataFolder, bool isDef
         a.busName += QStringLiteral(".Folder") + QString::fromLatin1(digest.toHex().left(16));
     }
     a.objectPath = QLatin1Char('/') + QString(a.busName).replace(QLatin1Char('.'), QLatin1Char('/'));
+    a.automationPath = a.objectPath + QStringLiteral("/Automation");
     a.socketPath = QDir(dataFolder).filePath(QString::fromLatin1(kSocketName));
     return a;
 }
@@ -164,6 +201,7 @@ InstanceServer::InstanceServer(InstanceAddress address, std::optional<QDBusConne
 InstanceServer::~InstanceServer()
 {
     if (bus_ && ownsName_) {
+        bus_->unregisterObject(address_.automationPath);
         bus_->unregisterObject(address_.objectPath);
         bus_->unregisterService(address_.busName);
     }
@@ -182,8 +220,13 @@ bool InstanceServer::listen()
                            .arg(address_.busName, bus_->lastError().message()));
         else
             ownsName_ = true;
-        if (!ownsName_)
+        if (!ownsName_) {
             bus_->unregisterObject(address_.objectPath);
+        } else {
+            automation_ = new AutomationObject(this);
+            if (!bus_->registerObject(address_.automationPath, automation_, QDBusConnection::ExportAllSlots))
+                Log::print(QStringLiteral("instance: could not export ") + address_.automationPath);
+        }
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -214,6 +257,18 @@ void InstanceServer::dispatch(const InstanceRequest &request)
         Qt::QueuedConnection);
 }
 
+void InstanceServer::perform(const QString &command, const QStringList &arguments, PerformReply reply)
+{
+    if (!performHandler_) {
+        QJsonObject answer;
+        answer.insert(QStringLiteral("status"), QStringLiteral("failed"));
+        answer.insert(QStringLiteral("message"), QStringLiteral("this Dayloom takes no commands"));
+        reply(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        return;
+    }
+    performHandler_(command, arguments, std::move(reply));
+}
+
 void InstanceServer::onConnection()
 {
     while (QLocalSocket *socket = server_->nextPendingConnection()) {
@@ -242,6 +297,22 @@ void InstanceServer::onSocketData(QLocalSocket *socket)
         return;
     }
     const QByteArray line = socket->readLine(kMaxRequestBytes);
+    // A command that answers: {"method": "Perform", "command": …, "arguments": […]},
+    // answered with one line of JSON when it has finished.
+    const QJsonObject object = QJsonDocument::fromJson(line.trimmed()).object();
+    if (object.value(QStringLiteral("method")).toString() == QLatin1String(kPerformMethod)) {
+        QStringList arguments;
+        for (const QJsonValue &a : object.value(QStringLiteral("arguments")).toArray())
+            arguments << a.toString();
+        QPointer<QLocalSocket> guarded(socket);
+        perform(object.value(QStringLiteral("command")).toString(), arguments, [guarded](const QByteArray &answer) {
+            if (!guarded)
+                return;
+            guarded->write(answer + '\n');
+            guarded->disconnectFromServer();
+        });
+        return;
+    }
     const std::optional<InstanceRequest> request = decode(line.trimmed());
     if (!request) {
         Log::print(QStringLiteral("instance: unreadable request"));
@@ -289,6 +360,75 @@ bool InstanceClient::sendOverSocket(const InstanceAddress &address, const Instan
             break;
     }
     return socket.readLine().trimmed() == "ok";
+}
+
+namespace {
+
+std::optional<QByteArray> performOverBus(const InstanceAddress &address, const QString &command,
+                                         const QStringList &arguments, QDBusConnection bus, int answerMs)
+{
+    if (!bus.isConnected())
+        return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(address.busName, address.automationPath,
+                                                       QString::fromLatin1(InstanceAddress::kAutomationInterface),
+                                                       QString::fromLatin1(kPerformMethod));
+    call << command << arguments;
+    call.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, answerMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return reply.arguments().first().toString().toUtf8();
+}
+
+// Connected: whether the command reached the instance (then it is not sent again).
+std::optional<QByteArray> performOverSocket(const InstanceAddress &address, const QString &command,
+                                            const QStringList &arguments, int answerMs, bool *connected)
+{
+    QLocalSocket socket;
+    socket.connectToServer(address.socketPath);
+    *connected = socket.waitForConnected(kCallTimeoutMs);
+    if (!*connected)
+        return std::nullopt;
+    QJsonObject o;
+    o.insert(QStringLiteral("method"), QString::fromLatin1(kPerformMethod));
+    o.insert(QStringLiteral("command"), command);
+    o.insert(QStringLiteral("arguments"), QJsonArray::fromStringList(arguments));
+    socket.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+    if (!socket.waitForBytesWritten(kCallTimeoutMs))
+        return std::nullopt;
+    QDeadlineTimer deadline(answerMs);
+    while (!socket.canReadLine() && !deadline.hasExpired()) {
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    if (!socket.canReadLine())
+        return std::nullopt;
+    return socket.readLine().trimmed();
+}
+
+} // namespace
+
+std::optional<QByteArray> InstanceClient::perform(const InstanceAddress &address, const QString &command,
+                                                  const QStringList &arguments, std::optional<QDBusConnection> bus,
+                                                  int waitMs, int answerMs)
+{
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (bus && bus->isConnected()) {
+            // Only the name's owner can answer on the bus; asking for it does not start anything.
+            if (bus->interface() && bus->interface()->isServiceRegistered(address.busName).value())
+                return performOverBus(address, command, arguments, *bus, answerMs);
+        }
+        if (QFileInfo::exists(address.socketPath)) {
+            bool connected = false;
+            std::optional<QByteArray> answer = performOverSocket(address, command, arguments, answerMs, &connected);
+            if (connected)
+                return answer;
+        }
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(100);
+    }
 }
 
 bool InstanceClient::handOver(const InstanceAddress &address, const InstanceRequest &request,

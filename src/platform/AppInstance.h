@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class QLocalServer;
@@ -37,9 +38,13 @@ struct InstanceAddress {
     static constexpr const char *kBaseName = "org.dayloom.Dayloom";
     static constexpr const char *kInterface = "org.freedesktop.Application";
     static constexpr const char *kSocketName = "instance.socket";
+    // Commands that answer (the command line's list, start and complete):
+    // Perform(command, arguments) -> one JSON object, at automationPath.
+    static constexpr const char *kAutomationInterface = "org.dayloom.Dayloom.Automation";
 
     QString busName;
     QString objectPath;
+    QString automationPath;
     QString socketPath;
 
     // The address of `dataFolder`, which is the default folder when `isDefault`.
@@ -65,6 +70,14 @@ public:
     // Hands a request to the signals below (the D-Bus object and the socket call it).
     void dispatch(const InstanceRequest &request);
 
+    // Commands that answer: the handler receives the command, its arguments and
+    // the function that sends its answer (one JSON object), which it calls
+    // exactly once, possibly later. Without a handler the answer says so.
+    using PerformReply = std::function<void(const QByteArray &answer)>;
+    using PerformHandler = std::function<void(const QString &command, const QStringList &arguments, PerformReply reply)>;
+    void setPerformHandler(PerformHandler handler) { performHandler_ = std::move(handler); }
+    void perform(const QString &command, const QStringList &arguments, PerformReply reply);
+
 signals:
     void activateRequested(const QVariantMap &platformData);
     void openRequested(const QStringList &uris, const QVariantMap &platformData);
@@ -77,6 +90,8 @@ private:
     InstanceAddress address_;
     std::optional<QDBusConnection> bus_;
     QObject *adaptor_ = nullptr;
+    QObject *automation_ = nullptr;
+    PerformHandler performHandler_;
     QLocalServer *server_ = nullptr;
     bool ownsName_ = false;
 };
@@ -91,6 +106,12 @@ struct InstanceClient {
     // One attempt each way, no waiting.
     static bool sendOverBus(const InstanceAddress &address, const InstanceRequest &request, QDBusConnection bus);
     static bool sendOverSocket(const InstanceAddress &address, const InstanceRequest &request);
+
+    // A command that answers; the answer, or none when the instance could not
+    // be reached within `waitMs` or gave none within `answerMs`.
+    static std::optional<QByteArray> perform(const InstanceAddress &address, const QString &command,
+                                             const QStringList &arguments, std::optional<QDBusConnection> bus,
+                                             int waitMs = 5000, int answerMs = 60000);
 };
 
 } // namespace dayloom

@@ -46,11 +46,13 @@ void DBusNotificationPresenter::show(const NotificationContent &content, const N
     const auto existing = serverIds_.find(content.id);
     const uint replaces = existing == serverIds_.end() ? 0u : existing->second;
     const QString summary = content.title.value_or(QCoreApplication::applicationName());
+    QStringList actions {QStringLiteral("default"), QStringLiteral("Open")};
+    for (const NotificationAction &a : content.actions)
+        actions << a.key << a.label;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        kInterface, QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << replaces << QString::fromLatin1(kAppIcon) << summary
-         << content.body.value_or(QString()) << QStringList {QStringLiteral("default"), QStringLiteral("Open")}
-         << hints << (urgent ? 0 : -1);
+         << content.body.value_or(QString()) << actions << hints << (urgent ? 0 : -1);
 
     ReceivedAction action;
     action.id = content.id;

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace dayloom {
@@ -134,6 +135,12 @@ QByteArray encodeContent(const NotificationContent &c)
         {"fullScreenIntent", c.fullScreenIntent},
         {"criticalAlert", c.criticalAlert},
     };
+    if (!c.actions.empty()) {
+        OrderedJson actions = OrderedJson::array();
+        for (const NotificationAction &a : c.actions)
+            actions.push_back({{"key", a.key.toStdString()}, {"label", a.label.toStdString()}});
+        j["actions"] = std::move(actions);
+    }
     return QByteArray::fromStdString(j.dump());
 }
 
@@ -153,6 +160,10 @@ NotificationContent decodeContent(const QByteArray &text)
     c.wakeUpScreen = j.at("wakeUpScreen").get<bool>();
     c.fullScreenIntent = j.at("fullScreenIntent").get<bool>();
     c.criticalAlert = j.at("criticalAlert").get<bool>();
+    if (const auto actions = j.find("actions"); actions != j.end()) {
+        for (const OrderedJson &a : *actions)
+            c.actions.push_back({readText(a.at("key")), readText(a.at("label"))});
+    }
     return c;
 }
 
@@ -356,17 +367,40 @@ bool NotificationCenter::post(const NotificationContent &content, const Notifica
         cancelSchedule(content.id);
         return false;
     }
+    store(content, schedule, content.channelKey);
+    return true;
+}
+
+void NotificationCenter::store(const NotificationContent &content, const NotificationSchedule &schedule,
+                               const QString &channelColumn)
+{
+    const LocalDateTime now = Clock::now();
+    const std::optional<LocalDateTime> next = nextFireAfter(schedule, now, now);
+    if (!next)
+        return;
     Query q(db_->handle(),
             "INSERT OR REPLACE INTO scheduled (id, channel, next_fire, posted_at, content, schedule) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     q.bind(1, content.id)
-        .bind(2, content.channelKey.toUtf8())
+        .bind(2, channelColumn.toUtf8())
         .bind(3, next->micros())
         .bind(4, now.micros())
         .bind(5, encodeContent(content))
         .bind(6, encodeSchedule(schedule));
     q.run();
     armTimer();
+}
+
+bool NotificationCenter::snooze(const NotificationContent &content)
+{
+    if (!isAllowed())
+        return false;
+    NotificationContent copy = content;
+    copy.id = snoozedId(content.id);
+    const LocalDateTime at = Clock::now().addSeconds(kSnoozeSeconds);
+    // Kept apart from the channel's own rows: re-planning a channel leaves it.
+    store(copy, NotificationSchedule::oneShot(at), content.channelKey + QStringLiteral("#snoozed"));
+    Log::print(QStringLiteral("notification %1 snoozed for %2 minutes").arg(content.id).arg(kSnoozeSeconds / 60));
     return true;
 }
 
@@ -380,14 +414,15 @@ void NotificationCenter::closeShown(const std::vector<std::int64_t> &ids)
 
 void NotificationCenter::cancelSchedule(std::int64_t id)
 {
-    Query(db_->handle(), "DELETE FROM scheduled WHERE id = ?1").bind(1, id).run();
+    // The snoozed copy goes with its original.
+    Query(db_->handle(), "DELETE FROM scheduled WHERE id = ?1 OR id = ?2").bind(1, id).bind(2, snoozedId(id)).run();
     armTimer();
 }
 
 void NotificationCenter::cancel(std::int64_t id)
 {
     cancelSchedule(id);
-    closeShown({id});
+    closeShown({id, snoozedId(id)});
 }
 
 void NotificationCenter::cancelSchedulesByChannel(const QString &channelKey)
@@ -400,8 +435,8 @@ void NotificationCenter::cancelByChannel(const QString &channelKey)
 {
     cancelSchedulesByChannel(channelKey);
     std::vector<std::int64_t> ids;
-    for (const auto &[id, key] : shown_)
-        if (key == channelKey)
+    for (const auto &[id, content] : shown_)
+        if (content.channelKey == channelKey && id > 0)
             ids.push_back(id);
     closeShown(ids);
 }
@@ -506,7 +541,7 @@ int NotificationCenter::deliverDue()
             const NotificationChannel *known = channel(n.content.channelKey);
             NotificationChannel fallback {n.content.channelKey, n.content.channelKey, {}};
             presenter().show(n.content, known ? *known : fallback);
-            shown_[n.content.id] = n.content.channelKey;
+            shown_[n.content.id] = n.content;
             ++shown;
         }
     }
@@ -547,10 +582,22 @@ void NotificationCenter::setActionHandler(std::function<void(const ReceivedActio
 
 void NotificationCenter::onActivated(const ReceivedAction &action)
 {
-    shown_.erase(action.id);
+    const auto shown = shown_.find(action.id);
+    if (action.buttonKeyPressed == QLatin1String(kSnoozeAction)) {
+        // Not a tap: nothing opens, the notification comes back later.
+        if (shown != shown_.end()) {
+            snooze(shown->second);
+            shown_.erase(shown);
+        }
+        return;
+    }
+    if (shown != shown_.end())
+        shown_.erase(shown);
+    ReceivedAction reported = action;
+    reported.id = std::abs(action.id); // a snoozed copy stands for its original
     if (actionHandler_)
-        actionHandler_(action);
-    emit tapped(action);
+        actionHandler_(reported);
+    emit tapped(reported);
 }
 
 } // namespace dayloom

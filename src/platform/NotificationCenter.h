@@ -42,6 +42,12 @@ struct NotificationChannel {
     quint32 defaultColor = 0xFF2E76FF; // ARGB
 };
 
+// A button a shown notification offers besides the tap on it.
+struct NotificationAction {
+    QString key;
+    QString label;
+};
+
 struct NotificationContent {
     std::int64_t id = 0;
     QString channelKey;
@@ -52,6 +58,9 @@ struct NotificationContent {
     bool wakeUpScreen = false;
     bool fullScreenIntent = false;
     bool criticalAlert = false;
+    // Buttons next to the tap; NotificationCenter::kSnoozeAction is handled by
+    // the center itself.
+    std::vector<NotificationAction> actions;
 };
 
 // When a notification falls due.
@@ -136,6 +145,14 @@ public:
     // Notifications due at most this long ago when the schedule is opened are
     // still shown.
     static constexpr std::int64_t kLateGraceMicros = 60 * kMicrosPerSecond;
+    // The button that brings a shown notification back once, kSnoozeSeconds
+    // later. Its copy is kept in the schedule (so it survives a restart) under
+    // the negated id and apart from its channel's own notifications, which a
+    // channel-wide cancel removes; cancelling the original id removes it too.
+    // A tap on the copy reports the original id.
+    static constexpr const char *kSnoozeAction = "snooze";
+    static constexpr std::int64_t kSnoozeSeconds = 10 * 60;
+    static std::int64_t snoozedId(std::int64_t id) { return id < 0 ? id : -id; }
 
     // Opens (creating or migrating) the schedule file. A file that cannot be
     // read is reported once, moved aside (every such file is kept, numbered)
@@ -188,6 +205,10 @@ public:
     // clock. Answers how many notifications were shown.
     int deliverDue();
 
+    // Schedules the snoozed copy of `content`, kSnoozeSeconds from now; answers
+    // false when permission is denied.
+    bool snooze(const NotificationContent &content);
+
     // The action that launched the app, handed out once.
     void setLaunchAction(const ReceivedAction &action);
     std::optional<ReceivedAction> takeLaunchAction();
@@ -222,12 +243,13 @@ private:
     void onActivated(const ReceivedAction &action);
     std::vector<ScheduledNotification> select(const char *sql, std::int64_t bound);
     void closeShown(const std::vector<std::int64_t> &ids);
+    void store(const NotificationContent &content, const NotificationSchedule &schedule, const QString &channelColumn);
 
     QString path_;
     std::unique_ptr<sql::Connection> db_;
     std::unique_ptr<NotificationPresenter> presenter_;
     std::map<QString, NotificationChannel> channels_;
-    std::map<std::int64_t, QString> shown_; // id -> channel key
+    std::map<std::int64_t, NotificationContent> shown_;
     std::optional<ReceivedAction> launchAction_;
     std::function<void(const ReceivedAction &)> actionHandler_;
     WallClockTimer *timer_ = nullptr;

@@ -166,6 +166,7 @@ QCoro::Task<void> NotificationService::createWeeklyNotification(Routine routine,
             reminder.category = routineAlarm ? NotificationCategory::Alarm : NotificationCategory::Reminder;
             reminder.wakeUpScreen = true;
             reminder.fullScreenIntent = true;
+            reminder.actions.push_back({QString::fromLatin1(NotificationCenter::kSnoozeAction), tr("Snooze 10 min")});
             NotificationSchedule weekly = NotificationSchedule::calendar(day, start.hour(), start.minute(), 0, zone, true);
             weekly.allowWhileIdle = true;
             weekly.preciseAlarm = true;

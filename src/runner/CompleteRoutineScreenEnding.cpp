@@ -137,7 +137,16 @@ QCoro::Task<void> CompleteRoutineScreenState::confirmCancel()
     }
 }
 
-// ---------------------------------------------------------------- music, saving
+// ---------------------------------------------------------------- keys, music, saving
+
+void CompleteRoutineScreenState::completeCurrentStep()
+{
+    // Only while the run goes on, not once it ends.
+    if (finished_ || stopped_ || ending_)
+        return;
+    if (TimerCardState *current = card(currentIndex_))
+        current->complete();
+}
 
 void CompleteRoutineScreenState::toggleMusic()
 {

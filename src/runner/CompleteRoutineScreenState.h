@@ -98,6 +98,8 @@ public:
     QCoro::Task<void> reorder(int from, int to);
     Q_INVOKABLE void moveStep(int from, int to);
 
+    // The checkmark of the current step (Space on the run screen).
+    Q_INVOKABLE void completeCurrentStep();
     // The music button.
     Q_INVOKABLE void toggleMusic();
     // The close button: the confirmation sheet, then the cancel.

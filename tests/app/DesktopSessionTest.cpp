@@ -13,7 +13,9 @@
 #include "platform/DocumentStore.h"
 #include "platform/LinkInbox.h"
 #include "reminders/NotificationService.h"
+#include "DesktopTest.h"
 #include "support/PrivateBus.h"
+#include "support/Await.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -32,90 +34,9 @@ using namespace dayloom;
 
 namespace {
 
-// Runs the application's event loop as main does: answers 0 when something
-// ended it (closing the last window) and 7 when it still ran after `ms`.
-int runEventLoop(const std::function<void()> &action, int ms = 1500)
-{
-    QTimer::singleShot(0, action);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(ms);
-    return QGuiApplication::exec();
-}
+using test::runEventLoop;
 
-class DesktopSessionTest : public test::AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        // Reminders fall due on the real clock here.
-        Clock::useSystem();
-        ASSERT_TRUE(bus.started()) << "dbus-daemon could not be started";
-        ASSERT_TRUE(fake.serveOn(bus.connect(QStringLiteral("notifications"))));
-        appBus = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("app")));
-        DocumentStore::closeInstance();
-        AuthBackend::closeInstance();
-        NotificationCenter::closeInstance();
-        NotificationService::initialize();
-        NotificationCenter::instance().setPresenter(std::make_unique<DesktopNotificationPresenter>(*appBus));
-        LinkInbox::instance().reset();
-    }
-    void TearDown() override
-    {
-        NotificationCenter::closeInstance();
-        DocumentStore::closeInstance();
-        AuthBackend::closeInstance();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        AppTest::TearDown();
-    }
-    std::unique_ptr<DesktopSession> session(StartArguments args, std::optional<QDBusConnection> onBus,
-                                            std::optional<AutostartEntry> entry = std::nullopt)
-    {
-        return std::make_unique<DesktopSession>(std::move(args), false, std::move(onBus),
-                                                std::make_unique<BackgroundReminders>(std::move(entry)));
-    }
-    static StartArguments background()
-    {
-        StartArguments a;
-        a.background = true;
-        return a;
-    }
-    // Starts the built dayloom with `args` on this test's data folder.
-    std::unique_ptr<QProcess> startSecond(const QStringList &args, bool withBus)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DAYLOOM_DATA_DIR"), dataDir());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(dataDir()).filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (withBus)
-            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        else
-            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->start(QStringLiteral(DAYLOOM_BINARY), args);
-        return process;
-    }
-    // Runs it to its end; answers its exit code.
-    int runSecondStart(const QStringList &args, bool withBus, QString *output)
-    {
-        std::unique_ptr<QProcess> process = startSecond(args, withBus);
-        QProcess &second = *process;
-        // The first instance answers on this thread: keep its event loop turning.
-        if (!QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000)) {
-            second.kill();
-            second.waitForFinished(5000);
-            return -2;
-        }
-        *output = QString::fromUtf8(second.readAllStandardError());
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
-    }
-
-    test::PrivateBus bus;
-    test::FakeNotificationService fake;
-    std::unique_ptr<QDBusConnection> appBus;
-};
+class DesktopSessionTest : public test::DesktopTest {};
 
 TEST_F(DesktopSessionTest, InTheBackgroundADueReminderIsShownAndItsTapOpensTheWindowOnTheRoutine)
 {
@@ -163,6 +84,59 @@ TEST_F(DesktopSessionTest, InTheBackgroundADueReminderIsShownAndItsTapOpensTheWi
     const std::optional<Routine> picked = NotificationService::selectRoutine(*s->openedFor(), {other, morning});
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(picked->id, QStringLiteral("r-12"));
+}
+
+TEST_F(DesktopSessionTest, ASnoozedReminderComesBackOnceTenMinutesLaterEvenAfterARestart)
+{
+    Routine morning;
+    morning.id = QStringLiteral("r-12");
+    morning.notificationId = 12;
+    morning.name = QStringLiteral("Morning");
+    morning.weekdays = {QStringLiteral("Tuesday")};
+    morning.startTime = Timestamp::fromLocal(LocalDateTime::fromFields(2024, 3, 5, 7, 30));
+    setNow(2024, 3, 5, 7, 29); // a Tuesday, just before the routine's time
+    test::await(NotificationService::createWeeklyNotification(morning, false));
+    const std::int64_t id = NotificationService::reminderId(12, 2);
+
+    auto s = session(background(), *appBus);
+    ASSERT_EQ(s->start(), DesktopSession::Outcome::Running);
+    setNow(2024, 3, 5, 7, 30);
+    ASSERT_EQ(NotificationCenter::instance().deliverDue(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.notified.size() == 1; }, 10000));
+    EXPECT_EQ(fake.notified[0].actions, QStringList({"default", "Open", "snooze", "Snooze 10 min"}));
+
+    fake.invokeAction(101, QStringLiteral("snooze"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NotificationCenter::instance().find(NotificationCenter::snoozedId(id)).has_value(); }, 10000));
+    EXPECT_EQ(s->app(), nullptr) << "snoozing opens nothing";
+    EXPECT_EQ(NotificationCenter::instance().find(NotificationCenter::snoozedId(id))->nextFire,
+              Clock::now().addSeconds(600));
+
+    // A restart, and the next launch re-planning the routine reminders, keep it.
+    s.reset();
+    NotificationCenter::closeInstance();
+    NotificationCenter::instance().setPresenter(std::make_unique<DesktopNotificationPresenter>(*appBus));
+    NotificationService::initialize();
+    s = session(background(), *appBus);
+    ASSERT_EQ(s->start(), DesktopSession::Outcome::Running);
+    test::await(NotificationService::syncNotifs({morning}, false));
+    setNow(2024, 3, 5, 7, 39, 59);
+    EXPECT_EQ(NotificationCenter::instance().deliverDue(), 0);
+    setNow(2024, 3, 5, 7, 40);
+    EXPECT_EQ(NotificationCenter::instance().deliverDue(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.notified.size() == 2; }, 10000));
+    EXPECT_EQ(fake.notified[1].summary, QStringLiteral("Morning"));
+    EXPECT_TRUE(fake.notified[1].actions.contains(QStringLiteral("snooze")));
+    EXPECT_FALSE(NotificationCenter::instance().find(NotificationCenter::snoozedId(id))) << "it comes back once";
+    EXPECT_TRUE(NotificationCenter::instance().find(id)) << "the weekly reminder stays";
+
+    // A tap on it opens the window on the routine, as the reminder's own tap does.
+    fake.invokeAction(102);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->app() != nullptr; }, 10000));
+    ASSERT_TRUE(s->openedFor().has_value());
+    EXPECT_EQ(s->openedFor()->id, id);
+    const std::optional<Routine> picked = NotificationService::selectRoutine(*s->openedFor(), {morning});
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->id, morning.id);
 }
 
 TEST_F(DesktopSessionTest, ClosingTheWindowKeepsDayloomWhileBackgroundRemindersAreOn)

@@ -10,6 +10,8 @@
 #include "platform/AppGroupStore.h"
 
 #include <QFont>
+#include <QQuickWindow>
+#include <QTest>
 
 namespace dayloom {
 namespace {
@@ -78,6 +80,36 @@ TEST_F(HomeTest, TappingARoutineOpensItsRoutineScreen)
     for (int i = 0; i < 20 && !ui->find("stepsTitle"); ++i)
         settle(25);
     EXPECT_EQ(ui->text("stepsTitle"), "3 Steps");
+}
+
+// Home from the keyboard: Tab reaches the routine cards, Enter opens one,
+// Escape comes back to home, where Tab goes on.
+TEST_F(HomeTest, TheKeyboardOpensARoutineAndEscapeComesBack)
+{
+    stored("Lunch", 12, 0, 3);
+    openHome();
+    QQuickWindow *window = ui->window();
+    window->requestActivate();
+    QString focused;
+    for (int i = 0; i < 20 && focused != "routineSwipeArea"; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        ui->settle(10);
+        focused = window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    }
+    ASSERT_EQ(focused, "routineSwipeArea");
+    QTest::keyClick(window, Qt::Key_Return);
+    for (int i = 0; i < 20 && nav->topName() != "Routine"; ++i)
+        settle(25);
+    ASSERT_EQ(nav->routeNames(), QStringList({"Home", "Routine"}));
+    QTest::keyClick(window, Qt::Key_Escape);
+    for (int i = 0; i < 40 && nav->routeNames() != QStringList({"Home"}); ++i)
+        settle(25);
+    EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
+    settle(400);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ui->settle(10);
+    ASSERT_NE(window->activeFocusItem(), nullptr);
+    EXPECT_FALSE(window->activeFocusItem()->objectName().isEmpty()) << "the focus is back on home";
 }
 
 TEST_F(HomeTest, QuickStartRunsTheHighlightedRoutine)

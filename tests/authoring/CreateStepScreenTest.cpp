@@ -10,6 +10,8 @@
 #include "runner/AISupport.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 using namespace dayloom;
 using namespace dayloom::test;
@@ -273,6 +275,54 @@ TEST_F(CreateStepScreenTest, TheSheetShowsTheStepAndForwardsTaps)
     EXPECT_FALSE(other.find("emojiTile")->isVisible());
     EXPECT_EQ(other.find("stepNameField")->property("placeholderText").toString(), "Step 3");
     EXPECT_EQ(other.find("minuteWheel")->property("currentIndex").toInt(), 15);
+}
+
+// The editor from the keyboard alone: Tab into the name field and type, Tab
+// to the minute wheel and turn it with the arrows, Tab to the save button and
+// press Enter; Escape closes an editor without saving.
+TEST_F(CreateStepScreenTest, AStepIsMadeWithTheKeyboardAlone)
+{
+    // Tabs until the focus is in the named item (a wheel hands it to its current value).
+    auto tabTo = [](QQuickWindow *window, const QString &name) {
+        for (int i = 0; i < 20; ++i) {
+            for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem())
+                if (item->objectName() == name)
+                    return true;
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        return false;
+    };
+    auto *state = open(creating());
+    QmlFixture fixture;
+    fixture.loadInline("RouteStack { anchors.fill: parent }");
+    QQuickWindow *window = fixture.window();
+    window->requestActivate();
+    fixture.settle(300);
+    ASSERT_TRUE(tabTo(window, "stepNameField"));
+    for (const char c : {'t', 'e', 'a'})
+        QTest::keyClick(window, c);
+    ASSERT_TRUE(tabTo(window, "minuteWheel"));
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Left);
+    fixture.settle(20);
+    EXPECT_EQ(state->minutes(), 16);
+    ASSERT_TRUE(tabTo(window, "saveStepButton"));
+    QTest::keyClick(window, Qt::Key_Return);
+    fixture.settle(300);
+    ASSERT_EQ(steps.steps->size(), 3u);
+    EXPECT_EQ(steps.steps->back()->name, "tea");
+    EXPECT_EQ(steps.steps->back()->minutes, 16);
+    EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+
+    open(editing(0));
+    fixture.settle(300);
+    ASSERT_TRUE(tabTo(window, "stepNameField"));
+    QTest::keyClick(window, 'x');
+    QTest::keyClick(window, Qt::Key_Escape);
+    fixture.settle(300);
+    EXPECT_EQ(nav->routeNames(), QStringList {"Home"});
+    EXPECT_EQ((*steps.steps)[0]->name, "Step 1");
 }
 
 } // namespace

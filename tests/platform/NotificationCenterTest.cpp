@@ -306,6 +306,63 @@ TEST_F(NotificationCenterTest, TapsReachTheHandlerAndTheLaunchActionIsTakenOnce)
     EXPECT_FALSE(center->takeLaunchAction().has_value());
 }
 
+// "Snooze" on a shown notification opens nothing and brings the same content
+// back once, ten minutes later: kept across a restart and apart from its
+// channel (which a re-plan cancels), gone with its original's id, and tapped
+// as the original.
+TEST_F(NotificationCenterTest, ASnoozedNotificationComesBackOnceAsItsOriginal)
+{
+    std::vector<ReceivedAction> received;
+    center->setActionHandler([&](const ReceivedAction &a) { received.push_back(a); });
+    NotificationContent reminder = content(125, "a");
+    reminder.actions = {{QString::fromLatin1(NotificationCenter::kSnoozeAction), QStringLiteral("Snooze 10 min")}};
+    ASSERT_TRUE(center->post(reminder, NotificationSchedule::interval(1, QStringLiteral("Europe/Berlin"))));
+    Clock::advance(kMicrosPerSecond);
+    ASSERT_EQ(center->deliverDue(), 1);
+    auto snooze = [&](std::int64_t id) {
+        ReceivedAction action;
+        action.id = id;
+        action.channelKey = QStringLiteral("a");
+        action.buttonKeyPressed = QString::fromLatin1(NotificationCenter::kSnoozeAction);
+        emit presenter->activated(action);
+    };
+    snooze(125);
+    EXPECT_TRUE(received.empty()) << "a snooze is no tap";
+    const LocalDateTime back = Clock::now().addSeconds(600);
+
+    open();
+    center->setActionHandler([&](const ReceivedAction &a) { received.push_back(a); });
+    center->cancelByChannel(QStringLiteral("a"));
+    const auto copy = center->find(-125);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->nextFire, back);
+    EXPECT_EQ(copy->content.title, reminder.title);
+    EXPECT_EQ(copy->content.payload, reminder.payload);
+    ASSERT_EQ(copy->content.actions.size(), 1u);
+    EXPECT_EQ(copy->content.actions[0].label, QStringLiteral("Snooze 10 min"));
+
+    Clock::advance(599 * kMicrosPerSecond);
+    EXPECT_EQ(center->deliverDue(), 0);
+    Clock::advance(kMicrosPerSecond);
+    ASSERT_EQ(center->deliverDue(), 1);
+    EXPECT_FALSE(center->find(-125).has_value()) << "it comes back once";
+    presenter->tap(-125);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].id, 125);
+    EXPECT_EQ(received[0].channelKey, QStringLiteral("a"));
+
+    // A snoozed copy whose original is cancelled (its routine deleted) goes too.
+    NotificationContent other = content(7, "a");
+    other.actions = reminder.actions;
+    ASSERT_TRUE(center->post(other, NotificationSchedule::interval(1, QStringLiteral("Europe/Berlin"))));
+    Clock::advance(kMicrosPerSecond);
+    ASSERT_EQ(center->deliverDue(), 1);
+    snooze(7);
+    ASSERT_TRUE(center->find(-7).has_value());
+    center->cancel(7);
+    EXPECT_FALSE(center->find(-7).has_value());
+}
+
 TEST_F(NotificationCenterTest, ScheduleSurvivesARestart)
 {
     ASSERT_TRUE(center->post(content(1, "a"), weekly(4, 6, 45)));

@@ -19,6 +19,7 @@
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -525,6 +526,85 @@ TEST_F(RunScreenTest, ScreenShowsHeaderAndRefusesBack)
         nav->navigate("Home", "ControlsGallery");
         fixture->settle(600);
     }
+}
+
+// The run from the keyboard alone: Tab walks the header's and the current
+// step's buttons (each named for screen readers, with a ring around the focused
+// one), Enter presses the focused one, Space completes the current step and
+// Escape asks whether to cancel, a second Escape taking the question back.
+TEST_F(RunScreenTest, TheRunCanBeWalkedWithKeysAlone)
+{
+    QAccessible::setActive(true);
+    nav->push("Home", "ControlsGallery", {}, Transition::None);
+    auto *state = new CompleteRoutineScreenState({routineOf(3), {}, {}, std::nullopt, false});
+    fixture = std::make_unique<QmlFixture>();
+    nav->push(CompleteRoutineScreenState::kRouteName, "CompleteRoutineScreen",
+              {{"state", QVariant::fromValue<QObject *>(state)}}, Transition::None);
+    fixture->loadInline("RouteStack { anchors.fill: parent }");
+    QQuickWindow *window = fixture->window();
+    window->requestActivate();
+    fixture->settle(50);
+    auto key = [&](Qt::Key k, int settleMs = 30) {
+        QTest::keyClick(window, k);
+        fixture->settle(settleMs);
+    };
+    auto pageOf = [](QQuickItem *item) {
+        for (; item; item = item->parentItem())
+            if (item->objectName().startsWith("page"))
+                return item->objectName();
+        return QString("header");
+    };
+
+    // One round of Tab: every stop is a named button of the header or of page 0.
+    QStringList stops;
+    for (int i = 0; i < 20; ++i) {
+        key(Qt::Key_Tab);
+        QQuickItem *focused = window->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        if (stops.contains(focused->objectName()))
+            break;
+        stops << focused->objectName();
+        SCOPED_TRACE(focused->objectName().toStdString());
+        EXPECT_NE(pageOf(focused), "page1");
+        QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(focused);
+        ASSERT_NE(a11y, nullptr);
+        EXPECT_TRUE(a11y->role() == QAccessible::Button || a11y->role() == QAccessible::CheckBox);
+        EXPECT_FALSE(a11y->text(QAccessible::Name).isEmpty());
+        QQuickItem *ring = nullptr;
+        for (QQuickItem *child : focused->childItems())
+            if (child->objectName() == "focusRing")
+                ring = child;
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+    }
+    for (const char *stop : {"musicButton", "closeButton", "rescheduleButton", "resetButton", "addTimeButton",
+                             "doLaterButton", "startPauseButton", "completeButton", "skipButton"})
+        EXPECT_TRUE(stops.contains(stop)) << stop << " not reached: " << stops.join(", ").toStdString();
+
+    // Enter on the checkmark completes step 1.
+    while (window->activeFocusItem()->objectName() != "completeButton")
+        key(Qt::Key_Tab);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->activeFocusItem())->text(QAccessible::Name), "Complete step");
+    key(Qt::Key_Return, 300);
+    EXPECT_EQ(state->currentIndex(), 1);
+    EXPECT_TRUE(state->completionStats().stepTimes.contains("s1"));
+
+    // Space completes the current step, wherever the focus is.
+    key(Qt::Key_Space, 300);
+    EXPECT_EQ(state->currentIndex(), 2);
+    EXPECT_TRUE(state->completionStats().stepTimes.contains("s2"));
+
+    // Escape asks; Escape again closes the question and the run goes on.
+    key(Qt::Key_Escape, 400);
+    EXPECT_TRUE(nav->topIsSheet());
+    key(Qt::Key_Escape, 400);
+    EXPECT_EQ(nav->topName(), CompleteRoutineScreenState::kRouteName);
+    EXPECT_FALSE(state->stopped());
+
+    key(Qt::Key_Space, 400);
+    EXPECT_EQ(nav->topName(), FinishedRoutineState::kRouteName);
+    ASSERT_EQ(services.stats.size(), 1u);
+    EXPECT_EQ(services.stats[0].stepTimes.size(), 3);
 }
 
 TEST_F(RunScreenTest, MusicButtonTogglesAndRemembersTheChoice)

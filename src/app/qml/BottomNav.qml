@@ -100,6 +100,7 @@ Item {
             }
             Button {
                 objectName: "createButton"
+                accessibleName: qsTr("New routine")
                 width: 64
                 height: 64
                 radius: 22

@@ -21,6 +21,7 @@ Item {
     }
     Button {
         objectName: "toggle:" + root.row.toggle
+        accessibleName: root.row.shown ? qsTr("Hide") : qsTr("Show")
         visible: root.toggles
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -59,6 +59,7 @@ Item {
             }
             Button {
                 objectName: "settingsButton"
+                accessibleName: qsTr("Settings")
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 48

@@ -46,10 +46,23 @@ Column {
         }
     }
 
+    // From the keyboard: Tab reaches the card, Enter opens the routine (or
+    // closes the actions), Right shows the actions on the left, Left the
+    // completion on the right; Tab then reaches their buttons.
     Item {
         id: swipeArea
+        objectName: "routineSwipeArea"
         width: parent.width
         height: card.height
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: root.row.name
+        Accessible.onPressAction: root.home.tapRoutine(root.routineKey, root.row.tapGuide)
+        Keys.onReturnPressed: root.offset !== 0 ? root.offset = 0 : root.home.tapRoutine(root.routineKey, root.row.tapGuide)
+        Keys.onEnterPressed: root.offset !== 0 ? root.offset = 0 : root.home.tapRoutine(root.routineKey, root.row.tapGuide)
+        Keys.onRightPressed: root.offset = root.offset < 0 ? 0 : root.openLeft
+        Keys.onLeftPressed: root.offset = root.offset > 0 ? 0 : root.openRight
+        FocusRing { cornerRadius: 20 }
 
         // The actions exist only while the card is moved aside.
         Loader {
@@ -104,6 +117,7 @@ Column {
             sourceComponent: Component {
                 Button {
                     objectName: "completeAction"
+                    accessibleName: qsTr("Complete")
                     radius: 20
                     noScale: true
                     color: ThemeSwitcher.theme.primary

@@ -66,6 +66,7 @@ Item {
             }
             Button {
                 objectName: "closeStudyBanner"
+                accessibleName: qsTr("Close")
                 width: 48
                 height: 48
                 radius: 16

@@ -118,6 +118,7 @@ Item {
     Button {
         id: plusButton
         objectName: "addSubtaskButton"
+        accessibleName: qsTr("Add subtask")
         anchors.bottom: parent.bottom
         width: parent.width
         height: 56

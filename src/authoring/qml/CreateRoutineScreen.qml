@@ -52,6 +52,7 @@ Item {
 
             Button {
                 objectName: "deleteRoutineButton"
+                accessibleName: qsTr("Delete routine")
                 visible: root.state.canDelete
                 plain: true
                 Icon { name: "trash"; size: 28; color: ThemeSwitcher.theme.error }
@@ -148,6 +149,7 @@ Item {
                 }
                 SwitchToggle {
                     objectName: "flexibleSwitch"
+                    accessibleName: qsTr("Flexible")
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     checked: root.state.flexible
@@ -192,6 +194,7 @@ Item {
 
             Button {
                 objectName: "addStepButton"
+                accessibleName: qsTr("Add step")
                 visible: root.state.canAddStep
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 64

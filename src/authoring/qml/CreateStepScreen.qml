@@ -107,6 +107,7 @@ Rectangle {
                 }
                 SwitchToggle {
                     objectName: "noExplicitTimeSwitch"
+                    accessibleName: qsTr("No explicit time")
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     checked: root.state.noExplicitTime

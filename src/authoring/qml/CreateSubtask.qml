@@ -36,6 +36,7 @@ Rectangle {
             }
             Button {
                 objectName: "deleteSubtaskButton"
+                accessibleName: qsTr("Delete subtask")
                 anchors.right: parent.right
                 plain: true
                 width: 36

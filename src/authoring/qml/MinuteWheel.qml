@@ -3,6 +3,7 @@ import Dayloom
 
 // A horizontal wheel of whole minutes (0 to 120), three values visible, the
 // selected one in the middle, large and in the primary colour while active.
+// From the keyboard it is a Tab stop that Left and Right turn.
 ListView {
     id: root
     property int value: 15
@@ -20,6 +21,16 @@ ListView {
     preferredHighlightEnd: width * 2 / 3
     highlightMoveDuration: 0
     boundsBehavior: Flickable.StopAtBounds
+    activeFocusOnTab: true
+    keyNavigationEnabled: false
+    Accessible.role: Accessible.SpinBox
+    Accessible.name: qsTr("Minutes")
+    Accessible.description: value + qsTr(" min")
+    Accessible.onIncreaseAction: root.picked(Math.min(maximum, value + 1))
+    Accessible.onDecreaseAction: root.picked(Math.max(0, value - 1))
+    Keys.onRightPressed: root.picked(Math.min(maximum, value + 1))
+    Keys.onLeftPressed: root.picked(Math.max(0, value - 1))
+    FocusRing { parent: root; cornerRadius: 12 }
     // Only the user's own moves report a value; laying out never does.
     function sync() {
         positionViewAtIndex(value, ListView.Center)

@@ -25,6 +25,7 @@ Column {
         }
         Button {
             objectName: "editRoutine"
+            accessibleName: qsTr("Edit routine")
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 44
@@ -110,6 +111,7 @@ Column {
                     SwitchToggle {
                         id: toggle
                         objectName: choice.modelData.key + "Switch"
+                        accessibleName: choice.modelData.label
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter

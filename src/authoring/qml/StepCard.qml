@@ -5,11 +5,19 @@ import Dayloom.Authoring
 // One step: emoji, name (struck through while done), "N min" with an optional
 // hint icon and an optional check button. With hold-to-complete, a long press
 // fills the card from the left (from the right for a done step) and toggles it.
+// From the keyboard the card is a Tab stop that Enter taps.
 Item {
     id: root
     required property StepCardState card
     implicitHeight: Math.max(64, nameText.implicitHeight + 32)
     opacity: card.done ? 0.3 : 1
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: card.name
+    Accessible.onPressAction: root.card.tap()
+    Keys.onReturnPressed: root.card.tap()
+    Keys.onEnterPressed: root.card.tap()
+    FocusRing { cornerRadius: 16 }
 
     Rectangle {
         id: box
@@ -92,6 +100,8 @@ Item {
     Button {
         id: checkButton
         objectName: "stepCardCheck"
+        accessibleName: qsTr("Done today")
+        Accessible.role: Accessible.CheckBox
         visible: root.card.hasCheck
         anchors.right: parent.right
         anchors.rightMargin: 12

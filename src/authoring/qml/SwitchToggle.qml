@@ -8,6 +8,21 @@ Item {
     signal toggled(bool checked)
     implicitWidth: 52
     implicitHeight: 32
+    property string accessibleName: ""
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onToggleAction: flip()
+    Accessible.onPressAction: flip()
+    Keys.onSpacePressed: flip()
+    Keys.onReturnPressed: flip()
+    Keys.onEnterPressed: flip()
+    function flip() {
+        Device.lightImpact()
+        root.toggled(!root.checked)
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -28,9 +43,7 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            Device.lightImpact()
-            root.toggled(!root.checked)
-        }
+        onClicked: root.flip()
     }
+    FocusRing { cornerRadius: root.height / 2 }
 }

@@ -120,6 +120,7 @@ Rectangle {
         height: 75
         Button {
             objectName: "guidePlus"
+            accessibleName: qsTr("New routine")
             width: 75
             height: 75
             radius: 37.5

@@ -102,6 +102,7 @@ Rectangle {
         z: 2
         Button {
             objectName: "lessonBack"
+            accessibleName: qsTr("Back")
             plain: true
             noScale: true
             width: 38
@@ -126,6 +127,7 @@ Rectangle {
         }
         Button {
             objectName: "lessonClose"
+            accessibleName: qsTr("Close")
             plain: true
             noScale: true
             width: 38

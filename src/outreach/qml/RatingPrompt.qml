@@ -40,6 +40,7 @@ Rectangle {
                 Button {
                     required property int index
                     objectName: "star" + (index + 1)
+                    accessibleName: qsTr("%1 stars").arg(index + 1)
                     plain: true
                     width: 48
                     height: 48

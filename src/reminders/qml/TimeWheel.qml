@@ -3,7 +3,8 @@ import Dayloom
 import Dayloom.Reminders
 
 // The time-of-day wheels (230 high): hours and minutes, with an AM/PM wheel on
-// the 12-hour clock. A wheel that comes to rest reports its index.
+// the 12-hour clock. A wheel that comes to rest reports its index. From the
+// keyboard each wheel is a Tab stop that Up and Down turn.
 Item {
     id: root
     required property TimeWheelState wheel
@@ -14,6 +15,24 @@ Item {
     component Wheel: ListView {
         id: list
         signal rested(int index)
+        property string accessibleName
+        function step(by) {
+            const next = Math.max(0, Math.min(count - 1, currentIndex + by))
+            if (next === currentIndex)
+                return
+            currentIndex = next
+            rested(next)
+        }
+        activeFocusOnTab: true
+        keyNavigationEnabled: false
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: accessibleName
+        Accessible.description: currentItem ? currentItem.text : ""
+        Accessible.onIncreaseAction: step(1)
+        Accessible.onDecreaseAction: step(-1)
+        Keys.onUpPressed: step(-1)
+        Keys.onDownPressed: step(1)
+        FocusRing { parent: list; cornerRadius: 12 }
         width: 76
         height: root.height
         clip: true
@@ -65,6 +84,7 @@ Item {
         Wheel {
             id: hours
             objectName: "hourWheel"
+            accessibleName: qsTr("Hour")
             model: root.wheel.hourLabels
             onRested: index => root.wheel.pickHour(index)
         }
@@ -78,12 +98,14 @@ Item {
         Wheel {
             id: minutes
             objectName: "minuteWheel"
+            accessibleName: qsTr("Minute")
             model: root.wheel.minuteLabels
             onRested: index => root.wheel.pickMinute(index)
         }
         Wheel {
             id: period
             objectName: "periodWheel"
+            accessibleName: qsTr("AM or PM")
             visible: !root.wheel.is24Hour
             model: root.wheel.periodLabels
             onRested: index => root.wheel.pickPeriod(index)

@@ -4,12 +4,16 @@ import Dayloom.Runner
 
 // The run screen: the header (steps left, music, progress, close) over one page
 // per step, each holding its step card. Pages cannot be swiped; the state moves
-// between them.
-Item {
+// between them. Keys: Tab moves between the buttons of the header and of the
+// current step, Enter presses one, Space completes the current step and
+// Escape asks whether to cancel the run.
+FocusScope {
     id: root
     required property CompleteRoutineScreenState state
 
     Component.onCompleted: Navigator.setBackAllowed(false)
+    Keys.onSpacePressed: root.state.completeCurrentStep()
+    Keys.onEscapePressed: root.state.cancel()
 
     Rectangle {
         anchors.fill: parent
@@ -53,8 +57,10 @@ Item {
                     x: index * pages.width
                     width: pages.width
                     height: pages.height
-                    // Pages away from the current one are not drawn.
+                    // Pages away from the current one are not drawn; only the
+                    // current one takes the keyboard.
                     visible: Math.abs(index - root.state.currentIndex) <= 1
+                    enabled: index === root.state.currentIndex
                 }
             }
         }

@@ -70,6 +70,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     Button {
                         objectName: "moveUp" + index
+                        accessibleName: qsTr("Move up")
                         plain: true
                         width: 32
                         height: 32
@@ -79,6 +80,7 @@ Rectangle {
                     }
                     Button {
                         objectName: "moveDown" + index
+                        accessibleName: qsTr("Move down")
                         plain: true
                         width: 32
                         height: 32

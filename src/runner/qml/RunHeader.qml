@@ -31,6 +31,10 @@ Column {
             height: 40
             plain: true
             noScale: true
+            accessibleName: qsTr("Background music")
+            Accessible.role: Accessible.CheckBox
+            Accessible.checkable: true
+            Accessible.checked: root.run.musicPlaying
             onClicked: root.run.toggleMusic()
             Item {
                 width: 40
@@ -89,6 +93,7 @@ Column {
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             size: 34
+            accessibleName: qsTr("Cancel routine")
             action: function() { root.run.cancel() }
         }
     }

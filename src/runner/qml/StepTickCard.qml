@@ -45,6 +45,8 @@ Rectangle {
     }
     Button {
         objectName: root.checkName
+        accessibleName: qsTr("Done today")
+        Accessible.role: Accessible.CheckBox
         visible: root.tickable
         anchors.right: parent.right
         anchors.rightMargin: 12

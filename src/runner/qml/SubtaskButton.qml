@@ -33,6 +33,8 @@ Rectangle {
     }
     Button {
         objectName: "subtaskCheck"
+        accessibleName: qsTr("Done")
+        Accessible.role: Accessible.CheckBox
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

@@ -81,6 +81,7 @@ Rectangle {
                 fill: ThemeSwitcher.theme.primary
                 iconColor: "white"
                 iconName: "check"
+                accessibleName: qsTr("Complete step")
                 onClicked: root.card.complete()
                 // Pulses while the first-run guide points at it.
                 SequentialAnimation on scale {

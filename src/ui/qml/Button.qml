@@ -3,6 +3,9 @@ import Dayloom
 
 // The app's one tappable surface: shrinks to 0.9 and fades to 0.65 while pressed
 // (200 ms, linear), ticks the haptic engine on release, then emits clicked().
+// From the keyboard it is reached with Tab and pressed with Enter, with a
+// focus ring while focused. Screen readers see a button named accessibleName,
+// or, without one, by the first text shown inside it.
 Item {
     id: root
     property color color: "transparent"
@@ -13,9 +16,37 @@ Item {
     property bool centred: true
     property color borderColor: "transparent"
     property real borderWidth: 0
+    property string accessibleName: ""
     default property alias content: holder.data
     readonly property bool down: area.pressed
     signal clicked()
+
+    function press() {
+        Device.lightImpact()
+        root.clicked()
+    }
+    // The first visible text among the items (the label of a text button).
+    function shownText(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (typeof child.text === "string" && child.text !== "")
+                return child.text
+            const inner = shownText(child)
+            if (inner !== "")
+                return inner
+        }
+        return ""
+    }
+
+    activeFocusOnTab: enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName !== "" ? accessibleName : shownText(holder)
+    Accessible.focusable: true
+    Accessible.onPressAction: press()
+    Keys.onReturnPressed: press()
+    Keys.onEnterPressed: press()
 
     implicitWidth: plain ? holder.childrenRect.width : 50
     implicitHeight: plain ? holder.childrenRect.height : 60
@@ -51,9 +82,7 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
-        onClicked: {
-            Device.lightImpact()
-            root.clicked()
-        }
+        onClicked: root.press()
     }
+    FocusRing {}
 }

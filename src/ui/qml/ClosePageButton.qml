@@ -9,6 +9,7 @@ Button {
     property string icon: "close"
     property real size: 38
     objectName: "closePageButton"
+    accessibleName: icon === "close" ? qsTr("Close") : qsTr("Back")
     plain: true
     noScale: true
     width: size

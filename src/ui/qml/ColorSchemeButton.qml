@@ -10,6 +10,10 @@ Button {
     property real diameter: 45
     readonly property var look: ThemeSwitcher.themeOf(themeId)
     objectName: "colour" + ThemeSwitcher.colourName(themeId)
+    accessibleName: ThemeSwitcher.colourName(themeId)
+    Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: selected
     plain: true
     width: diameter
     height: diameter

@@ -77,6 +77,7 @@ Item {
             id: toggle
             property int index: -1
             objectName: "multiOption" + index
+            accessibleName: root.labels[index] !== undefined ? String(root.labels[index]) : ""
             active: model.selected.indexOf(root.values[index]) >= 0
             implicitWidth: optionView.implicitWidth
             activeView: null

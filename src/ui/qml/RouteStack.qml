@@ -1,11 +1,27 @@
 import QtQuick
 import Dayloom
 
-// The visual form of the navigator's routes (one delegate per route).
+// The visual form of the navigator's routes (one delegate per route). The
+// keyboard focus goes to the route on top, and only that route takes input
+// (Tab never reaches a page under a sheet); Escape goes back from it (closes a
+// sheet), unless the screen handles Escape itself.
 Item {
     id: root
+    property int topKey: -1
+
+    // Gives the keyboard focus to the top route that is not leaving.
+    function focusTop() {
+        for (let i = routes.count - 1; i >= 0; --i) {
+            const r = routes.itemAt(i)
+            if (r && !r.leaving) {
+                r.takeFocus()
+                return
+            }
+        }
+    }
 
     Repeater {
+        id: routes
         model: Navigator
         delegate: Item {
             id: route
@@ -26,10 +42,26 @@ Item {
             width: root.width
             height: root.height
             visible: !covered || leaving
+            enabled: routeKey === root.topKey
             property real shown: 0
             Component.onCompleted: {
                 loader.setSource(source, properties)
                 shown = 1
+                takeFocus()
+            }
+            onLeavingChanged: {
+                if (leaving)
+                    root.focusTop()
+            }
+            function takeFocus() {
+                root.topKey = routeKey
+                loader.forceActiveFocus()
+            }
+            Keys.onEscapePressed: {
+                if (route.isSheet)
+                    Navigator.dismissSheet()
+                else
+                    Navigator.back()
             }
             states: State {
                 when: route.leaving

@@ -33,6 +33,10 @@ Item {
             property int index: -1
             objectName: "option" + index
             plain: true
+            Accessible.role: Accessible.RadioButton
+            Accessible.checkable: true
+            Accessible.checked: root.value === root.values[index]
+            accessibleName: root.labels[index] !== undefined ? String(root.labels[index]) : ""
             onClicked: root.choose(root.values[index])
             OptionLoader {
                 width: parent ? parent.width : 0

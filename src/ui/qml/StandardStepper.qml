@@ -22,6 +22,7 @@ Item {
             Button {
                 required property int index
                 objectName: "stepBox" + index
+                accessibleName: qsTr("Step %1").arg(index + 1)
                 plain: true
                 noScale: true
                 width: Math.max(8, (root.width - 2 * (root.steps - 1)) / Math.max(1, root.steps))

@@ -15,9 +15,11 @@ QQC.TextField {
     placeholderTextColor: Qt.rgba(ThemeSwitcher.theme.onSurface.r, ThemeSwitcher.theme.onSurface.g,
                                   ThemeSwitcher.theme.onSurface.b, 0.45)
     selectByMouse: true
+    Accessible.name: placeholderText
     background: Rectangle {
         radius: 10
         color: root.fillColor
-        border.width: 0
+        border.width: root.activeFocus ? 2 : 0
+        border.color: ThemeSwitcher.theme.primary
     }
 }

@@ -14,6 +14,9 @@ Button {
     noScale: true
     implicitHeight: 40
     implicitWidth: view.implicitWidth
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: active
     onClicked: {
         if (root.active) {
             root.turnedOff()
