@@ -10,30 +10,17 @@
 namespace dayloom {
 namespace {
 
-using test::CloudServer;
 using test::RemoteDevice;
 
-class AccessTest : public test::AppTest {
+class AccessTest : public test::OneServerTest {
 protected:
-    static void SetUpTestSuite() { server() = std::make_unique<CloudServer>(test::Postgres::shared().freshDatabase()); }
-    static void TearDownTestSuite() { server().reset(); }
-    static std::unique_ptr<CloudServer> &server()
-    {
-        static std::unique_ptr<CloudServer> s;
-        return s;
-    }
     void SetUp() override
     {
-        AppTest::SetUp();
+        OneServerTest::SetUp();
         first = newDevice();
         second = newDevice();
         alice = first->auth().signInAnonymously();
         bob = second->auth().signInAnonymously();
-    }
-    std::unique_ptr<RemoteDevice> newDevice()
-    {
-        folders.push_back(std::make_unique<QTemporaryDir>());
-        return std::make_unique<RemoteDevice>(folders.back()->path(), *server());
     }
     // One write straight to the server: its error code, empty when taken.
     static QString write(RemoteDevice &as, const char *op, const QString &path, const ValueMap &data = {})
@@ -55,7 +42,6 @@ protected:
     }
     QString home(const AuthUser &u) const { return QStringLiteral("users/") + u.uid; }
 
-    std::vector<std::unique_ptr<QTemporaryDir>> folders;
     std::unique_ptr<RemoteDevice> first, second;
     AuthUser alice, bob;
 };
@@ -139,6 +125,9 @@ TEST_F(AccessTest, TheConfigurationIsReadOnlyAndShortLinksAreReadByAnyone)
     EXPECT_EQ(read(anonymous, link, false), "");
     EXPECT_EQ(write(*second, "set", link, {{"link", "https://evil.example.com"}}), "permission-denied");
     EXPECT_EQ(write(*first, "delete", link), "permission-denied");
+    // Like the app's own short links, only for absolute https addresses.
+    for (const char *target : {"http://example.com/routine?id=1", "javascript:alert(1)", "/routine?id=1"})
+        EXPECT_EQ(write(*first, "set", QStringLiteral("shortLinks/") + bob.uid.left(17), {{"link", target}}), "permission-denied") << target;
 }
 
 TEST_F(AccessTest, AccountsAndSessionsStayWithTheirOwner)
