@@ -77,6 +77,32 @@ TEST_F(AccessTest, AUsersOwnTreeIsTheirsAlone)
     EXPECT_EQ(seen, std::vector<bool> {false});
 }
 
+TEST_F(AccessTest, ARefusedWriteAmongOthersTakesBackOnlyItself)
+{
+    // Several mutations of one request are committed together; a refused one
+    // between them leaves the others applied.
+    const QString mine = home(alice) + QStringLiteral("/routines/a");
+    auto mutation = [](const char *op, const QString &path, const ValueMap &data) {
+        return OrderedJson {{"op", op}, {"path", path.toStdString()}, {"data", toTaggedJson(Value(data))}};
+    };
+    const OrderedJson mutations = OrderedJson::array({mutation("set", mine, {{"n", 1}}),
+                                                      mutation("set", home(bob) + QStringLiteral("/routines/x"), {{"n", 9}}),
+                                                      mutation("merge", mine, {{"m", 2}}),
+                                                      mutation("update", home(alice) + QStringLiteral("/routines/missing"), {{"n", 3}})});
+    const auto reply = first->cloud().callNow(QStringLiteral("/v1/documents/write"), OrderedJson {{"mutations", mutations}}, true);
+    ASSERT_TRUE(reply.ok()) << reply.code().toStdString();
+    const OrderedJson &results = reply.body["results"];
+    ASSERT_EQ(results.size(), 4u);
+    const std::vector<std::string> codes {"", "permission-denied", "", "not-found"};
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(results[i].contains("error") ? results[i]["error"]["code"].get<std::string>() : std::string(), codes[i]) << i;
+    auto fetched = first->store().fetch(DocPath::parse(mine));
+    EXPECT_EQ(QCoro::waitFor(fetched).data(), (ValueMap {{"n", 1}, {"m", 2}}));
+    EXPECT_EQ(read(*second, home(bob) + QStringLiteral("/routines/x")), "");
+    auto missing = second->store().fetch(DocPath::parse(home(bob) + QStringLiteral("/routines/x")));
+    EXPECT_FALSE(QCoro::waitFor(missing).exists());
+}
+
 TEST_F(AccessTest, SharedRoutinesAreReadByAllAndWrittenByTheirSharer)
 {
     const QString shared = QStringLiteral("sharedRoutines/") + alice.uid + QStringLiteral("r");
