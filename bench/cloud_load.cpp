@@ -2,7 +2,9 @@
 // devices each (1,000 feed clients); device A of every user writes, device B
 // listens to the same document. Reports the acknowledgement time of a write and
 // the time until the other device hears of it (p50, p99), with 1 and 2 server
-// processes (A on process 1, B on process 2). Bounded: a few seconds a run.
+// processes (A on process 1, B on process 2). PostgreSQL flushes every commit
+// to disk, as a deployed one does; each server process has its default 8
+// database connections. Bounded: a few seconds a run.
 //   cloud_load [users=500] [writesPerSecond=500] [seconds=10]
 #include "support/CloudFixture.h"
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -28,6 +31,22 @@ using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr int kConnections = 8;
+
+// The machine's load average over the last minute.
+std::string loadAverage()
+{
+    std::FILE *f = std::fopen("/proc/loadavg", "r");
+    char line[64] = {};
+    if (f) {
+        if (!std::fgets(line, sizeof line, f))
+            line[0] = 0;
+        std::fclose(f);
+    }
+    std::string s(line);
+    return s.substr(0, s.find(' '));
+}
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -137,11 +156,11 @@ struct Listener : std::enable_shared_from_this<Listener> {
 
 void run(int processes, int users, int rate, int seconds)
 {
-    const QString db = dayloom::test::Postgres::shared().freshDatabase();
-    dayloom::test::CloudServer first(db);
+    const QString db = dayloom::test::Postgres::durable().freshDatabase();
+    dayloom::test::CloudServer first(db, 0, kConnections);
     std::unique_ptr<dayloom::test::CloudServer> second;
     if (processes > 1)
-        second = std::make_unique<dayloom::test::CloudServer>(db);
+        second = std::make_unique<dayloom::test::CloudServer>(db, 0, kConnections);
     const unsigned short portA = first.port();
     const unsigned short portB = second ? second->port() : first.port();
 
@@ -168,6 +187,7 @@ void run(int processes, int users, int rate, int seconds)
     settle.async_wait([](beast::error_code) {});
     ioc.run_for(std::chrono::seconds(2));
 
+    const std::string loadBefore = loadAverage();
     const auto interval = std::chrono::microseconds(1'000'000 / rate);
     asio::steady_timer tick(ioc);
     long long n = 0;
@@ -187,8 +207,9 @@ void run(int processes, int users, int rate, int seconds)
     tick.async_wait([&](beast::error_code) { next(); });
     ioc.run_for(std::chrono::seconds(seconds + 3));
 
-    std::printf("%d server process%s, %d feed clients, %d writes/s for %d s: %d sent, %zu acknowledged, %zu heard\n", processes,
-                processes > 1 ? "es" : "", users * 2, rate, seconds, stats.sent, stats.ack.size(), stats.heard.size());
+    std::printf("%d server process%s, %d feed clients, %d writes/s for %d s: %d sent, %zu acknowledged, %zu heard (load %s before, %s after)\n",
+                processes, processes > 1 ? "es" : "", users * 2, rate, seconds, stats.sent, stats.ack.size(), stats.heard.size(),
+                loadBefore.c_str(), loadAverage().c_str());
     std::printf("  acknowledged   p50 %6.1f ms  p99 %6.1f ms\n", percentile(stats.ack, 0.5), percentile(stats.ack, 0.99));
     std::printf("  other device   p50 %6.1f ms  p99 %6.1f ms\n", percentile(stats.heard, 0.5), percentile(stats.heard, 0.99));
     std::fflush(stdout);

@@ -164,8 +164,12 @@ void checkWrite(const Caller &caller, const QStringList &s, const ValueMap *befo
     if (root == QLatin1String("referrals") && s.size() == 2)
         return checkReferral(caller, s[1], before, after);
     if (root == QLatin1String("shortLinks") && s.size() == 2) {
-        // Created once by a signed-in user, never changed.
+        // Created once by a signed-in user, never changed; like the app's own
+        // short links, only for an absolute https address.
         if (before || !after || !after->value(QStringLiteral("link")).isString())
+            denied();
+        const QUrl link(after->value(QStringLiteral("link")).toString(), QUrl::StrictMode);
+        if (!link.isValid() || link.scheme() != QLatin1String("https") || link.host().isEmpty())
             denied();
         return;
     }
@@ -370,6 +374,13 @@ Json CloudService::currentUser(const Caller &caller)
     return userJson(*caller.uid, r.isNull(0, 0) ? std::nullopt : std::optional<QString>(qs(r.text(0, 0))));
 }
 
+// Feeds signed in with the account's ended sessions, in every server process,
+// stop; the device that ended them (except) closes its own.
+void CloudService::announceEnded(const std::string &uid, const std::string &except)
+{
+    db_.exec("SELECT pg_notify($1, $2)", {std::string(kSessionChannel), Json {{"u", uid}, {"x", except}}.dump()});
+}
+
 void CloudService::signOut(const Caller &caller)
 {
     if (caller.signedIn())
@@ -388,6 +399,7 @@ void CloudService::deleteAccount(const Caller &caller)
             fail(403, "requires-recent-login", "This operation is sensitive and requires recent authentication. Log in again.");
         // Sessions and reset codes go with the account.
         db_.exec("DELETE FROM accounts WHERE uid = $1", {std(*caller.uid)});
+        announceEnded(std(*caller.uid), caller.sessionKey);
     });
 }
 
@@ -418,6 +430,7 @@ void CloudService::confirmPasswordReset(const std::string &code, const QString &
         db_.exec("UPDATE accounts SET password_hash = $2 WHERE uid = $1", {r.text(0, 0), hash});
         // A new password ends every sign-in made with the old one.
         db_.exec("DELETE FROM sessions WHERE uid = $1", {r.text(0, 0)});
+        announceEnded(r.text(0, 0), {});
     });
 }
 
@@ -484,6 +497,37 @@ Json CloudService::listCollection(const Caller &caller, const QString &path)
 
 Json CloudService::applyMutation(const Caller &caller, const Json &mutation)
 {
+    return db_.transaction([&] { return applyInTransaction(caller, mutation); });
+}
+
+std::vector<Json> CloudService::applyBatch(const std::vector<WriteRequest> &requests)
+{
+    return db_.transaction([&] {
+        std::vector<Json> lists;
+        for (const WriteRequest &request : requests) {
+            Json results = Json::array();
+            for (const Json &m : *request.mutations) {
+                // A refused mutation takes back only its own statements.
+                db_.exec("SAVEPOINT mutation");
+                try {
+                    results.push_back(applyInTransaction(request.caller, m));
+                    db_.exec("RELEASE SAVEPOINT mutation");
+                } catch (const ApiError &e) {
+                    db_.exec("ROLLBACK TO SAVEPOINT mutation");
+                    results.push_back(Json {{"error", Json {{"code", e.code()}, {"message", e.what()}}}});
+                } catch (const Json::exception &e) {
+                    db_.exec("ROLLBACK TO SAVEPOINT mutation");
+                    results.push_back(Json {{"error", Json {{"code", "invalid-argument"}, {"message", e.what()}}}});
+                }
+            }
+            lists.push_back(std::move(results));
+        }
+        return lists;
+    });
+}
+
+Json CloudService::applyInTransaction(const Caller &caller, const Json &mutation)
+{
     if (!caller.signedIn())
         fail(401, "unauthenticated", "Sign in first.");
     if (!mutation.is_object() || !mutation.contains("op") || !mutation.contains("path"))
@@ -502,7 +546,7 @@ Json CloudService::applyMutation(const Caller &caller, const Json &mutation)
         if (const QString why = unstorableReason(data); !why.isEmpty())
             fail(400, "invalid-argument", why.toStdString());
     }
-    return db_.transaction([&]() -> Json {
+    {
         if (!id.isEmpty()) {
             const pg::Result seen = db_.exec("SELECT result::text FROM mutations WHERE uid = $1 AND id = $2", {std(*caller.uid), std(id)});
             if (seen.rows() > 0)
@@ -590,7 +634,7 @@ Json CloudService::applyMutation(const Caller &caller, const Json &mutation)
         if (!id.isEmpty())
             db_.exec("INSERT INTO mutations (uid, id, result) VALUES ($1, $2, $3::jsonb)", {std(*caller.uid), std(id), result.dump()});
         return result;
-    });
+    }
 }
 
 } // namespace dayloom::cloud

@@ -56,6 +56,9 @@ struct ServiceOptions {
 class CloudService {
 public:
     static constexpr const char *kChannel = "dayloom_documents";
+    // Ended sessions: {"u": uid, "x": key}, every session of the account but
+    // the one whose access token hashes to key.
+    static constexpr const char *kSessionChannel = "dayloom_sessions";
 
     CloudService(pg::Connection &db, const ServiceOptions &options);
     // Creates the tables once; several processes may start at the same time.
@@ -81,8 +84,19 @@ public:
     Json getDocument(const Caller &caller, const QString &path);
     Json listCollection(const Caller &caller, const QString &path);
     // Applies {"id", "op": set|merge|update|delete|removeTree, "path", "data"}
-    // once: a mutation id seen before answers its first result again.
+    // once, in a transaction of its own: a mutation id seen before answers
+    // its first result again.
     Json applyMutation(const Caller &caller, const Json &mutation);
+    // The mutations of several callers in one transaction, so that they are
+    // flushed to disk with one commit: each is applied as applyMutation
+    // would, and a refused one ({"error": …} in its place) takes back only
+    // its own changes. Answers one results list per request; a database
+    // failure fails them all, with nothing applied.
+    struct WriteRequest {
+        Caller caller;
+        const Json *mutations; // a list
+    };
+    std::vector<Json> applyBatch(const std::vector<WriteRequest> &requests);
     // Whether the caller may listen to this document or collection.
     void checkListen(const Caller &caller, const QString &path);
 
@@ -91,9 +105,11 @@ public:
 
 private:
     Json startSession(const QString &uid, const std::optional<QString> &email);
+    Json applyInTransaction(const Caller &caller, const Json &mutation);
     Json userJson(const QString &uid, const std::optional<QString> &email) const;
     long long versionNow();
     void countFailure(const std::string &key);
+    void announceEnded(const std::string &uid, const std::string &except);
     bool tooManyFailures(const std::string &key, int allowed);
 
     pg::Connection &db_;

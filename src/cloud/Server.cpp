@@ -35,85 +35,6 @@ Json errorJson(const std::string &code, const std::string &message)
     return Json {{"error", Json {{"code", code}, {"message", message}}}};
 }
 
-// Database work: a fixed set of connections, each on a thread of its own,
-// taking jobs in arrival order.
-class DbPool {
-public:
-    using Job = std::function<void(CloudService *)>; // null: the database cannot be reached
-
-    DbPool(const std::string &conninfo, const ServiceOptions &options, int size) : conninfo_(conninfo), options_(options)
-    {
-        for (int i = 0; i < size; ++i)
-            threads_.emplace_back([this] { run(); });
-    }
-    ~DbPool()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto &t : threads_)
-            t.join();
-    }
-    void post(Job job)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void run()
-    {
-        std::unique_ptr<pg::Connection> db;
-        std::unique_ptr<CloudService> service;
-        int jobsSincePrune = 0;
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-                if (stopping_ && jobs_.empty())
-                    return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            try {
-                if (!db || db->isBroken()) {
-                    service.reset();
-                    db = std::make_unique<pg::Connection>(conninfo_);
-                    service = std::make_unique<CloudService>(*db, options_);
-                }
-            } catch (const std::exception &e) {
-                log(std::string("database unavailable: ") + e.what());
-                db.reset();
-            }
-            job(service.get());
-            if (!service)
-                continue;
-            if (++jobsSincePrune >= 5000) {
-                jobsSincePrune = 0;
-                try {
-                    service->prune();
-                } catch (const std::exception &e) {
-                    log(std::string("pruning failed: ") + e.what());
-                }
-            }
-        }
-    }
-
-    std::string conninfo_;
-    const ServiceOptions &options_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::vector<std::thread> threads_;
-    bool stopping_ = false;
-};
-
 // Runs body against the service and turns every failure into an answer.
 struct Outcome {
     int status = 200;
@@ -138,6 +59,181 @@ Outcome runGuarded(CloudService *service, const std::function<Json(CloudService 
         return {500, errorJson("internal", "Internal error.")};
     }
 }
+
+// Database work: a fixed set of connections, each on a thread of its own,
+// taking jobs in arrival order. Document writes are grouped: a connection
+// that takes a write takes the other writes waiting behind it too and
+// commits them together (group commit), so a burst costs one flush to disk
+// instead of one each; every request is answered only after its commit.
+class DbPool {
+public:
+    using Job = std::function<void(CloudService *)>; // null: the database cannot be reached
+    struct Write {
+        std::string token;
+        Json body;                       // {"mutations": [...]}
+        std::function<void(Outcome)> done; // {"results": [...]} or the failure
+    };
+    static constexpr size_t kMaxBatchMutations = 500;
+
+    DbPool(const std::string &conninfo, const ServiceOptions &options, int size) : conninfo_(conninfo), options_(options)
+    {
+        for (int i = 0; i < size; ++i)
+            threads_.emplace_back([this] { run(); });
+    }
+    ~DbPool()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto &t : threads_)
+            t.join();
+    }
+    void post(Job job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(Entry {std::move(job), nullptr});
+        }
+        wake_.notify_one();
+    }
+    void postWrite(Write write)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(Entry {nullptr, std::make_shared<Write>(std::move(write))});
+        }
+        wake_.notify_one();
+    }
+
+private:
+    struct Entry {
+        Job job;
+        std::shared_ptr<Write> write;
+    };
+
+    static size_t sizeOf(const Write &w)
+    {
+        const auto it = w.body.find("mutations");
+        return it != w.body.end() && it->is_array() ? it->size() : 0;
+    }
+
+    // The writes behind the first one, in order, up to the batch's size.
+    std::vector<std::shared_ptr<Write>> takeWrites(std::shared_ptr<Write> first)
+    {
+        std::vector<std::shared_ptr<Write>> out {std::move(first)};
+        size_t count = sizeOf(*out.front());
+        for (auto it = jobs_.begin(); it != jobs_.end() && count < kMaxBatchMutations;) {
+            if (it->write && count + sizeOf(*it->write) <= kMaxBatchMutations) {
+                count += sizeOf(*it->write);
+                out.push_back(std::move(it->write));
+                it = jobs_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return out;
+    }
+
+    static void runWrites(CloudService *service, const std::vector<std::shared_ptr<Write>> &writes)
+    {
+        std::vector<CloudService::WriteRequest> requests;
+        std::vector<Write *> admitted;
+        size_t mutations = 0;
+        for (const auto &w : writes) {
+            Caller caller;
+            const Outcome checked = runGuarded(service, [&](CloudService &s) {
+                caller = s.authenticate(w->token);
+                if (!w->body.contains("mutations") || !w->body["mutations"].is_array())
+                    throw ApiError(400, "invalid-argument", "mutations must be a list");
+                return Json::object();
+            });
+            if (checked.status != 200) {
+                w->done(checked);
+                continue;
+            }
+            requests.push_back({caller, &w->body["mutations"]});
+            admitted.push_back(w.get());
+            mutations += w->body["mutations"].size();
+        }
+        if (requests.empty())
+            return;
+        if (mutations <= 1 && admitted.size() == 1) {
+            // Alone: a transaction of its own, as it always was.
+            Json results = Json::array();
+            for (const Json &m : *requests.front().mutations) {
+                const Outcome out = runGuarded(service, [&](CloudService &s) { return s.applyMutation(requests.front().caller, m); });
+                if (out.status >= 500)
+                    return admitted.front()->done(out);
+                results.push_back(out.body);
+            }
+            return admitted.front()->done({200, Json {{"results", results}}});
+        }
+        std::vector<Json> lists;
+        const Outcome out = runGuarded(service, [&](CloudService &s) {
+            lists = s.applyBatch(requests);
+            return Json::object();
+        });
+        for (size_t i = 0; i < admitted.size(); ++i)
+            admitted[i]->done(out.status == 200 ? Outcome {200, Json {{"results", std::move(lists[i])}}} : out);
+    }
+
+    void run()
+    {
+        std::unique_ptr<pg::Connection> db;
+        std::unique_ptr<CloudService> service;
+        int jobsSincePrune = 0;
+        for (;;) {
+            Job job;
+            std::vector<std::shared_ptr<Write>> writes;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                if (stopping_ && jobs_.empty())
+                    return;
+                Entry entry = std::move(jobs_.front());
+                jobs_.pop_front();
+                if (entry.write)
+                    writes = takeWrites(std::move(entry.write));
+                else
+                    job = std::move(entry.job);
+            }
+            try {
+                if (!db || db->isBroken()) {
+                    service.reset();
+                    db = std::make_unique<pg::Connection>(conninfo_);
+                    service = std::make_unique<CloudService>(*db, options_);
+                }
+            } catch (const std::exception &e) {
+                log(std::string("database unavailable: ") + e.what());
+                db.reset();
+            }
+            if (job)
+                job(service.get());
+            else
+                runWrites(service.get(), writes);
+            if (!service)
+                continue;
+            if (++jobsSincePrune >= 5000) {
+                jobsSincePrune = 0;
+                try {
+                    service->prune();
+                } catch (const std::exception &e) {
+                    log(std::string("pruning failed: ") + e.what());
+                }
+            }
+        }
+    }
+
+    std::string conninfo_;
+    const ServiceOptions &options_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Entry> jobs_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
 
 class WsSession;
 
@@ -178,10 +274,31 @@ public:
         std::lock_guard lock(mutex_);
         return listeners_.count(docPath) || listeners_.count(parent);
     }
+    // Every open feed connection, for ending the ones of a session.
+    void join(const std::shared_ptr<WsSession> &s)
+    {
+        std::lock_guard lock(mutex_);
+        sessions_.insert(s);
+    }
+    void leave(const std::shared_ptr<WsSession> &s)
+    {
+        std::lock_guard lock(mutex_);
+        sessions_.erase(s);
+    }
+    std::vector<std::shared_ptr<WsSession>> sessions()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::shared_ptr<WsSession>> out;
+        for (const auto &w : sessions_)
+            if (auto s = w.lock())
+                out.push_back(std::move(s));
+        return out;
+    }
 
 private:
     std::mutex mutex_;
     std::map<std::string, std::set<std::shared_ptr<WsSession>>> listeners_;
+    std::set<std::weak_ptr<WsSession>, std::owner_less<>> sessions_;
 };
 
 struct Shared {
@@ -208,9 +325,26 @@ public:
     void start(http::request<http::string_body> req)
     {
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        shared_.hub.join(shared_from_this());
         ws_.async_accept(req, [self = shared_from_this()](beast::error_code ec) {
-            if (!ec)
-                self->read();
+            if (ec)
+                return self->close();
+            self->read();
+        });
+    }
+
+    // Thread-safe. The server ended the sessions of uid but the one whose
+    // access token hashes to except: a connection signed in with one of them
+    // stops hearing of changes, is told so and closed.
+    void endIfSignedInAs(const std::string &uid, const std::string &except)
+    {
+        asio::post(ws_.get_executor(), [self = shared_from_this(), uid, except] {
+            const Caller &c = self->caller_;
+            if (self->closed_ || !c.signedIn() || c.uid->toStdString() != uid || c.sessionKey == except)
+                return;
+            self->signOff();
+            self->closeWhenSent_ = true;
+            self->reply(Json {{"type", "error"}, {"code", "invalid-token"}, {"message", "The sign-in has ended; sign in again."}});
         });
     }
 
@@ -236,7 +370,20 @@ private:
             self->queue_.pop_front();
             if (!self->queue_.empty())
                 self->writeNext();
+            else if (self->closeWhenSent_)
+                self->ws_.async_close(websocket::close_code::policy_error, [self](beast::error_code) { self->close(); });
         });
+    }
+
+    // The listens of the current sign-in end, and it with them: what comes
+    // next runs as nobody until another "auth" succeeds.
+    void signOff()
+    {
+        for (const std::string &p : paths_)
+            shared_.hub.remove(p, shared_from_this());
+        paths_.clear();
+        caller_ = Caller {};
+        ++signIn_;
     }
 
     void read()
@@ -259,6 +406,7 @@ private:
             shared_.hub.remove(p, shared_from_this());
         paths_.clear();
         queue_.clear();
+        shared_.hub.leave(shared_from_this());
     }
 
     void reply(Json message) { send(std::make_shared<const std::string>(message.dump())); }
@@ -288,6 +436,9 @@ private:
                 });
                 asio::post(self->ws_.get_executor(), [self, caller, out] {
                     self->authPending_ = false;
+                    // A new sign-in starts with no listens: none of the
+                    // previous account's stays with the connection.
+                    self->signOff();
                     if (out.status != 200) {
                         self->reply(Json {{"type", "error"}, {"code", out.body["error"]["code"]}});
                     } else {
@@ -317,20 +468,15 @@ private:
     void listen(const std::string &path)
     {
         auto self = shared_from_this();
-        shared_.pool->post([self, path, caller = caller_](CloudService *service) {
+        shared_.pool->post([self, path, caller = caller_, signIn = signIn_](CloudService *service) {
+            bool registered = false;
             const Outcome out = runGuarded(service, [&](CloudService &svc) {
                 svc.checkListen(caller, qs(path));
                 // Registered before the state is read, so no change committed
                 // after the read is missed; the client keeps the newest version
                 // of each document.
                 self->shared_.hub.add(path, self);
-                if (self->closed_)
-                    self->shared_.hub.remove(path, self);
-                asio::post(self->ws_.get_executor(), [self, path] {
-                    self->paths_.insert(path);
-                    if (self->closed_)
-                        self->shared_.hub.remove(path, self);
-                });
+                registered = true;
                 const DocPath p = DocPath::parse(qs(path));
                 return p.isCollection() ? svc.listCollection(caller, qs(path)) : svc.getDocument(caller, qs(path));
             });
@@ -340,7 +486,18 @@ private:
             } else {
                 message = Json {{"type", "error"}, {"path", path}, {"code", out.body["error"]["code"]}};
             }
-            self->reply(message);
+            asio::post(self->ws_.get_executor(), [self, path, signIn, registered, message = std::move(message)] {
+                // The connection closed or signed in anew meanwhile: this
+                // listen belonged to the sign-in that has gone.
+                if (self->closed_ || signIn != self->signIn_) {
+                    if (registered && !self->paths_.count(path))
+                        self->shared_.hub.remove(path, self);
+                    return;
+                }
+                if (registered)
+                    self->paths_.insert(path);
+                self->reply(message);
+            });
         });
     }
 
@@ -350,6 +507,8 @@ private:
     std::deque<std::shared_ptr<const std::string>> queue_;
     std::set<std::string> paths_;
     Caller caller_;
+    std::uint64_t signIn_ = 0; // counts the sign-ins (and sign-offs) of this connection
+    bool closeWhenSent_ = false;
     bool authPending_ = false;
     std::deque<std::string> deferred_;
     std::atomic<bool> closed_ {false};
@@ -398,17 +557,25 @@ private:
         });
     }
 
+    // The request's JSON body (an empty one is an empty object); answers 400
+    // and false when it is no JSON.
+    bool parseBody(Json &body)
+    {
+        try {
+            body = req_.body().empty() ? Json::object() : Json::parse(req_.body());
+            return true;
+        } catch (const Json::exception &) {
+            respond(400, errorJson("invalid-argument", "the body is not JSON"));
+            return false;
+        }
+    }
+
     // Runs the handler on a database thread and answers on this connection.
     void withService(std::function<Json(CloudService &, const Caller &, const Json &)> handler, bool needsCaller = true)
     {
-        Json body = Json::object();
-        if (!req_.body().empty()) {
-            try {
-                body = Json::parse(req_.body());
-            } catch (const Json::exception &) {
-                return respond(400, errorJson("invalid-argument", "the body is not JSON"));
-            }
-        }
+        Json body;
+        if (!parseBody(body))
+            return;
         const std::string token = needsCaller ? bearerOf(req_) : std::string();
         auto self = shared_from_this();
         shared_.pool->post([self, token, body = std::move(body), handler = std::move(handler)](CloudService *service) {
@@ -488,20 +655,7 @@ private:
         if (target == "/v1/documents/list")
             return withService([](CloudService &s, const Caller &c, const Json &b) { return s.listCollection(c, field(b, "path")); });
         if (target == "/v1/documents/write")
-            return withService([](CloudService &s, const Caller &c, const Json &b) {
-                if (!b.contains("mutations") || !b["mutations"].is_array())
-                    throw ApiError(400, "invalid-argument", "mutations must be a list");
-                // Each mutation in its own transaction and in order; a refused
-                // one is answered and the rest go on, a failing database stops.
-                Json results = Json::array();
-                for (const Json &m : b["mutations"]) {
-                    const Outcome out = runGuarded(&s, [&](CloudService &svc) { return svc.applyMutation(c, m); });
-                    results.push_back(out.body);
-                    if (out.status >= 500)
-                        break;
-                }
-                return Json {{"results", results}};
-            });
+            return write();
         if (target.starts_with("/v1/functions/") && shared_.options.callFunction) {
             const std::string name = target.substr(std::string("/v1/functions/").size());
             return callFunction(name);
@@ -509,14 +663,24 @@ private:
         respond(404, errorJson("not-found", "no such operation"));
     }
 
+    // The mutations in order, committed with the other writes waiting at the
+    // time; a refused one is answered and the rest go on.
+    void write()
+    {
+        Json body;
+        if (!parseBody(body))
+            return;
+        auto self = shared_from_this();
+        shared_.pool->postWrite({bearerOf(req_), std::move(body), [self](Outcome out) {
+            asio::post(self->stream_.get_executor(), [self, out = std::move(out)] { self->respond(out.status, out.body); });
+        }});
+    }
+
     void callFunction(const std::string &name)
     {
         Json body;
-        try {
-            body = req_.body().empty() ? Json::object() : Json::parse(req_.body());
-        } catch (const Json::exception &) {
-            return respond(400, errorJson("invalid-argument", "the body is not JSON"));
-        }
+        if (!parseBody(body))
+            return;
         auto self = shared_from_this();
         const std::string token = bearerOf(req_);
         // Signed-in users only; then the function runs where the functions layer lives.
@@ -574,6 +738,7 @@ struct Server::Impl {
                 if (!db) {
                     db = std::make_unique<pg::Connection>(shared.options.conninfo);
                     db->exec((std::string("LISTEN ") + CloudService::kChannel).c_str());
+                    db->exec((std::string("LISTEN ") + CloudService::kSessionChannel).c_str());
                     listening = true;
                 }
                 pollfd fd {PQsocket(db->handle()), POLLIN, 0};
@@ -582,9 +747,13 @@ struct Server::Impl {
                 if (!PQconsumeInput(db->handle()))
                     throw pg::Error({}, PQerrorMessage(db->handle()));
                 while (PGnotify *n = PQnotifies(db->handle())) {
+                    const std::string channel = n->relname;
                     std::string payload = n->extra;
                     PQfreemem(n);
-                    dispatch(*db, payload);
+                    if (channel == CloudService::kSessionChannel)
+                        endSessions(payload);
+                    else
+                        dispatch(*db, payload);
                 }
             } catch (const std::exception &e) {
                 log(std::string("change feed lost its connection: ") + e.what());
@@ -592,6 +761,16 @@ struct Server::Impl {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
         }
+    }
+
+    // {"u": uid, "x": key}: the account's sessions but one have ended.
+    void endSessions(const std::string &payload)
+    {
+        const Json n = Json::parse(payload);
+        const std::string uid = n.value("u", "");
+        const std::string except = n.value("x", "");
+        for (const auto &s : shared.hub.sessions())
+            s->endIfSignedInAs(uid, except);
     }
 
     void dispatch(pg::Connection &db, const std::string &payload)

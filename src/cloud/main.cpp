@@ -25,7 +25,11 @@ QCoro::Task<void> runFunction(std::string name, Json request,
 {
     try {
         const Value v = fromTaggedJson(request);
-        ValueMap answer = co_await FunctionsBackend::instance().call(QString::fromStdString(name), v.isMap() ? v.toMap() : ValueMap {});
+        // Named before the wait: g++ 12 destroys a conditional's temporary
+        // inside a co_await expression twice.
+        ValueMap arguments = v.isMap() ? v.toMap() : ValueMap {};
+        QString function = QString::fromStdString(name);
+        ValueMap answer = co_await FunctionsBackend::instance().call(std::move(function), std::move(arguments));
         done(toTaggedJson(Value(std::move(answer))), {}, {});
     } catch (const FunctionsError &e) {
         done(nullptr, e.code().toStdString(), e.what());
@@ -70,6 +74,10 @@ int main(int argc, char **argv)
             runFunction(name, request, done);
         }, Qt::QueuedConnection);
     };
+
+    // The server answers with its own functions, whatever the settings say
+    // about a cloud.
+    FunctionsBackend::install(std::make_unique<EmbeddedFunctionsBackend>());
 
     Server server(options);
     unsigned short bound = 0;

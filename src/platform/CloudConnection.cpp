@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 namespace dayloom {
@@ -24,8 +25,6 @@ std::unique_ptr<CloudConnection> &slot()
 
 std::string str(const QString &s) { return s.toStdString(); }
 QString qs(const OrderedJson &j) { return j.is_string() ? fromUtf8Exact(j.get<std::string>()) : QString(); }
-
-constexpr int kTimeoutMs = 15000;
 
 } // namespace
 
@@ -136,13 +135,13 @@ CloudConnection::Session CloudConnection::sessionFrom(const OrderedJson &answer,
     return s;
 }
 
-QCoro::Task<CloudConnection::Reply> CloudConnection::post(QString path, OrderedJson body, QString token)
+QCoro::Task<CloudConnection::Reply> CloudConnection::post(QString path, OrderedJson body, QString token, int timeoutMs)
 {
     QUrl url = base_;
     url.setPath(base_.path().chopped(base_.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(timeoutMs);
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     std::unique_ptr<QNetworkReply> reply(net_.post(request, QByteArray::fromStdString(body.dump())));
@@ -191,19 +190,37 @@ QCoro::Task<bool> CloudConnection::importAccount()
 
 QCoro::Task<bool> CloudConnection::renew()
 {
+    if (renewing_) {
+        co_await qCoro(this, &CloudConnection::renewFinished);
+        co_return renewedOk_;
+    }
     if (!session_ || session_->refreshToken.isEmpty())
         co_return false;
+    renewing_ = true;
     const QString uid = session_->uid;
+    const QString sent = session_->refreshToken;
     OrderedJson body = OrderedJson::object();
-    body["refreshToken"] = str(session_->refreshToken);
+    body["refreshToken"] = str(sent);
     const Reply reply = co_await post(QStringLiteral("/v1/auth/refresh"), body, QString());
-    if (!reply.ok() || !session_ || session_->uid != uid)
-        co_return false;
-    setSession(sessionFrom(reply.body, session_->signedInAt));
-    co_return true;
+    bool ok = false;
+    // Only an answer about the session still held here counts.
+    if (session_ && session_->uid == uid && session_->refreshToken == sent) {
+        if (reply.ok()) {
+            setSession(sessionFrom(reply.body, session_->signedInAt));
+            ok = true;
+        } else if (reply.status == 401 && reply.code() == QLatin1String("invalid-token")) {
+            Log::print(QStringLiteral("cloud: the sign-in ended on the server; signed out here"));
+            setSession(std::nullopt);
+            emit sessionEnded(uid);
+        }
+    }
+    renewing_ = false;
+    renewedOk_ = ok;
+    emit renewFinished();
+    co_return ok;
 }
 
-QCoro::Task<CloudConnection::Reply> CloudConnection::call(QString path, OrderedJson body, bool authed)
+QCoro::Task<CloudConnection::Reply> CloudConnection::call(QString path, OrderedJson body, bool authed, int timeoutMs)
 {
     if (authed && session_ && session_->importPending) {
         const bool imported = co_await importAccount();
@@ -211,13 +228,17 @@ QCoro::Task<CloudConnection::Reply> CloudConnection::call(QString path, OrderedJ
             co_return Reply {};
     }
     const QString token = authed && session_ ? session_->accessToken : QString();
-    Reply reply = co_await post(path, body, token);
-    if (authed && reply.status == 401 && reply.code() == QLatin1String("token-expired")) {
-        const bool renewed = co_await renew();
-        if (renewed) {
-            const QString fresh = session_->accessToken;
-            reply = co_await post(path, body, fresh);
-        }
+    Reply reply = co_await post(path, body, token, timeoutMs);
+    const QString code = reply.code();
+    if (authed && !token.isEmpty() && reply.status == 401
+        && (code == QLatin1String("token-expired") || code == QLatin1String("invalid-token"))) {
+        // Another call may have renewed the token meanwhile; else a renewal
+        // tells an expired token from a session that ended elsewhere.
+        bool fresh = session_ && !session_->accessToken.isEmpty() && session_->accessToken != token;
+        if (!fresh)
+            fresh = co_await renew();
+        if (fresh && session_)
+            reply = co_await post(path, body, session_->accessToken, timeoutMs);
     }
     co_return reply;
 }

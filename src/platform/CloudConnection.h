@@ -54,20 +54,29 @@ public:
     // A session from a sign-in answer {"user", "accessToken", "refreshToken"}.
     static Session sessionFrom(const OrderedJson &answer, std::int64_t signedInAt);
 
+    static constexpr int kTimeoutMs = 15000;
+
     // POSTs body to path; authed calls carry the access token (taking an
-    // embedded account over first when one waits) and renew it once when it
-    // has expired. Never throws: failures are in the reply.
-    QCoro::Task<Reply> call(QString path, OrderedJson body, bool authed);
+    // embedded account over first when one waits) and renew it once when the
+    // server no longer takes it. Never throws: failures are in the reply.
+    QCoro::Task<Reply> call(QString path, OrderedJson body, bool authed, int timeoutMs = kTimeoutMs);
     // The same, waited for on a local event loop (the account operations).
     Reply callNow(const QString &path, const OrderedJson &body, bool authed);
     // A fresh access token (after an "invalid"/"expired" answer of the feed).
+    // One renewal runs at a time; callers meanwhile share its outcome. When
+    // the server no longer knows the refresh token, the session has ended
+    // elsewhere: it is forgotten here and sessionEnded() announces it.
     QCoro::Task<bool> renew();
 
 signals:
     void sessionChanged();
+    // The server ended the session of uid (the account deleted on another
+    // device, a new password): nobody is signed in here any more.
+    void sessionEnded(const QString &uid);
+    void renewFinished();
 
 private:
-    QCoro::Task<Reply> post(QString path, OrderedJson body, QString token);
+    QCoro::Task<Reply> post(QString path, OrderedJson body, QString token, int timeoutMs = kTimeoutMs);
     QCoro::Task<bool> importAccount();
     void save() const;
 
@@ -75,6 +84,8 @@ private:
     QString file_;
     std::optional<Session> session_;
     QNetworkAccessManager net_;
+    bool renewing_ = false;
+    bool renewedOk_ = false;
 };
 
 } // namespace dayloom

@@ -1,6 +1,7 @@
 #include "FunctionsBackend.h"
 
 #include "EmojiIndex.h"
+#include "RemoteFunctionsBackend.h"
 
 #include "core/Settings.h"
 #include "core/ValueJson.h"
@@ -52,8 +53,12 @@ Size sizeOf(const QString &difficulty)
 
 FunctionsBackend &FunctionsBackend::instance()
 {
-    if (!slot())
-        slot() = std::make_unique<EmbeddedFunctionsBackend>();
+    if (!slot()) {
+        if (!Settings::value(QStringLiteral("cloudUrl")).isEmpty())
+            slot() = std::make_unique<RemoteFunctionsBackend>(CloudConnection::instance());
+        else
+            slot() = std::make_unique<EmbeddedFunctionsBackend>();
+    }
     return *slot();
 }
 

@@ -30,7 +30,8 @@ public:
     virtual ~FunctionsBackend() = default;
     virtual QCoro::Task<ValueMap> call(QString name, ValueMap request) = 0;
 
-    // The backend of the process: the embedded one unless another was installed.
+    // The backend of the process, unless another was installed: the cloud
+    // server's when the setting "cloudUrl" is set, else the embedded one.
     static FunctionsBackend &instance();
     static void install(std::unique_ptr<FunctionsBackend> backend);
     // Back to the embedded backend (tests).

@@ -35,6 +35,12 @@ RemoteAuthBackend::RemoteAuthBackend(CloudConnection &cloud, const QString &loca
     }
     if (cloud_.session())
         current_ = userOf(*cloud_.session());
+    // The account deleted or given a new password on another device: here the
+    // user is signed out, as after a deletion on this one.
+    connect(&cloud_, &CloudConnection::sessionEnded, this, [this](const QString &uid) {
+        if (current_ && current_->uid == uid)
+            setCurrent(std::nullopt);
+    });
 }
 
 AuthUser RemoteAuthBackend::userOf(const CloudConnection::Session &s) { return AuthUser {s.uid, s.email, !s.email.has_value()}; }

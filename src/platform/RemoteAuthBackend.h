@@ -10,7 +10,8 @@ namespace dayloom {
 // it cannot be reached; the signed-in user stays while offline. When the
 // cloud is turned on over an embedded account, that account (uid, address and
 // password hash) is taken over by the server at the first chance, so the user
-// keeps the same id and every document.
+// keeps the same id and every document. A session the server ended (the
+// account deleted elsewhere, a new password) signs the user out here too.
 class RemoteAuthBackend : public AuthBackend {
     Q_OBJECT
 public:

@@ -66,8 +66,12 @@ RemoteDocumentStore::RemoteDocumentStore(CloudConnection &cloud, const QString &
     feedTimer_.setSingleShot(true);
     connect(&feedTimer_, &QTimer::timeout, this, [this] { connectFeed(); });
     connect(&feed_, &QWebSocket::connected, this, [this] {
-        feed_.sendTextMessage(QString::fromStdString(
-            OrderedJson {{"type", "auth"}, {"token", str(cloud_.session() ? cloud_.session()->accessToken : QString())}}.dump()));
+        feedToken_ = cloud_.session() ? cloud_.session()->accessToken : QString();
+        const QString uid = cloud_.session() ? cloud_.session()->uid : QString();
+        if (!feedUid_.isEmpty() && feedUid_ != uid)
+            formerUids_.insert(feedUid_);
+        feedUid_ = uid;
+        feed_.sendTextMessage(QString::fromStdString(OrderedJson {{"type", "auth"}, {"token", str(feedToken_)}}.dump()));
     });
     connect(&feed_, &QWebSocket::textMessageReceived, this, &RemoteDocumentStore::onFeedMessage);
     connect(&feed_, &QWebSocket::disconnected, this, [this] {
@@ -75,15 +79,20 @@ RemoteDocumentStore::RemoteDocumentStore(CloudConnection &cloud, const QString &
         feedState_ = Feed::Down;
         if (wasLive)
             emit liveChanged(false);
-        feedDelayMs_ = nextDelay(feedDelayMs_);
+        feedDelayMs_ = std::exchange(resignIn_, false) ? 0 : nextDelay(feedDelayMs_);
         feedTimer_.start(feedDelayMs_);
     });
     connect(&cloud_, &CloudConnection::sessionChanged, this, [this] {
-        // Another user or fresh tokens: the feed signs in again.
-        if (feed_.state() != QAbstractSocket::UnconnectedState)
+        // Signed out, another user or fresh tokens: the connection of the old
+        // sign-in ends, with every listen it held on the server, and a new
+        // one signs in at once when someone is signed in.
+        const QString token = cloud_.session() ? cloud_.session()->accessToken : QString();
+        if (feed_.state() != QAbstractSocket::UnconnectedState && token != feedToken_) {
+            resignIn_ = true;
             feed_.abort();
-        else
+        } else if (feed_.state() == QAbstractSocket::UnconnectedState) {
             feedTimer_.start(0);
+        }
         scheduleDrain();
     });
     feedTimer_.start(0);
@@ -455,9 +464,19 @@ void RemoteDocumentStore::connectFeed()
 
 void RemoteDocumentStore::sendListen(const QString &path, bool listen)
 {
-    if (feedState_ != Feed::Live)
+    if (feedState_ != Feed::Live || (listen && !mayListen(path)))
         return;
     feed_.sendTextMessage(QString::fromStdString(OrderedJson {{"type", listen ? "listen" : "unlisten"}, {"path", str(path)}}.dump()));
+}
+
+bool RemoteDocumentStore::mayListen(const QString &path) const
+{
+    // The tree of an account signed in here before stays with that sign-in:
+    // a listener the app still holds there is not carried over to the next
+    // account.
+    const QStringList segments = path.split(QLatin1Char('/'));
+    return !(segments.size() >= 2 && segments[0] == QLatin1String("users") && segments[1] != feedUid_
+             && formerUids_.count(segments[1]));
 }
 
 void RemoteDocumentStore::watched(const QString &path, bool added)
@@ -486,7 +505,8 @@ void RemoteDocumentStore::onFeedMessage(const QString &text)
             feedState_ = Feed::Live;
             feedDelayMs_ = 0;
             for (const auto &[path, count] : listens_)
-                sendListen(path, true);
+                if (mayListen(path))
+                    sendListen(path, true);
             emit liveChanged(true);
             scheduleDrain();
         } else if (type == "change") {
@@ -505,9 +525,11 @@ void RemoteDocumentStore::onFeedMessage(const QString &text)
         } else if (type == "error") {
             const QString code = qs(m.value("code", std::string()));
             if (code == QLatin1String("token-expired") || code == QLatin1String("invalid-token")) {
-                // Renewing changes the session, which reconnects the feed.
-                std::weak_ptr<int> alive = alive_;
-                [](CloudConnection &cloud) -> QCoro::Task<void> { co_await cloud.renew(); }(cloud_);
+                // Renewing changes the session, which reconnects the feed; a
+                // session the server ended signs the user out. A refusal of a
+                // token already replaced needs nothing: the new one is on its way.
+                if (cloud_.session() && cloud_.session()->accessToken == feedToken_)
+                    [](CloudConnection &cloud) -> QCoro::Task<void> { co_await cloud.renew(); }(cloud_);
             } else {
                 Log::print(QStringLiteral("cloud: the feed refused %1: %2").arg(qs(m.value("path", std::string())), code));
             }

@@ -81,6 +81,7 @@ private:
     void connectFeed();
     void onFeedMessage(const QString &text);
     void sendListen(const QString &path, bool listen);
+    bool mayListen(const QString &path) const;
     std::int64_t knownVersion(const QString &path) const;
 
     CloudConnection &cloud_;
@@ -88,6 +89,10 @@ private:
     QTimer feedTimer_;
     QWebSocket feed_;
     Feed feedState_ = Feed::Down;
+    QString feedToken_; // the access token the feed signed in with
+    QString feedUid_;             // the user it signed in as
+    std::set<QString> formerUids_; // users the feed signed in as before
+    bool resignIn_ = false;
     std::map<QString, int> listens_;
     bool draining_ = false;
     int drainDelayMs_ = 0;

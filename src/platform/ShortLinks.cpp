@@ -1,5 +1,6 @@
 #include "ShortLinks.h"
 
+#include "CloudConnection.h"
 #include "DocumentStore.h"
 
 #include "core/Clock.h"
@@ -56,15 +57,27 @@ std::optional<QString> ShortLinks::resolve(const QString &shortLink)
     const QString code = shortLink.mid(head.size());
     if (code.size() != kCodeLength)
         return std::nullopt;
+    std::optional<DocPath> doc;
     try {
-        const DocumentSnapshot snap =
-            DocumentStore::instance().get(DocPath::of({QString::fromLatin1(kCollection), code}));
-        const Value &link = snap.data().value(QStringLiteral("link"));
-        if (link.isString())
-            return link.toString();
+        doc = DocPath::of({QString::fromLatin1(kCollection), code});
+        const Value local = DocumentStore::instance().get(*doc).data().value(QStringLiteral("link"));
+        if (local.isString())
+            return local.toString();
     } catch (const StoreError &) {
-        // A code that is no single id is simply not one of ours.
+        return std::nullopt; // a code that is no single id is simply not one of ours
     }
+    if (Settings::value(QStringLiteral("cloudUrl")).isEmpty())
+        return std::nullopt;
+    // Made on another device: the cloud server resolves it for anyone, signed
+    // in or not.
+    const CloudConnection::Reply reply =
+        CloudConnection::instance().callNow(QStringLiteral("/v1/documents/get"), OrderedJson {{"path", doc->toString().toStdString()}}, false);
+    if (!reply.ok() || !reply.body.value("exists", false))
+        return std::nullopt;
+    const Value data = fromTaggedJson(reply.body["data"]);
+    const Value link = data.isMap() ? data.toMap().value(QStringLiteral("link")) : Value();
+    if (link.isString())
+        return link.toString();
     return std::nullopt;
 }
 

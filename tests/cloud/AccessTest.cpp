@@ -10,30 +10,17 @@
 namespace dayloom {
 namespace {
 
-using test::CloudServer;
 using test::RemoteDevice;
 
-class AccessTest : public test::AppTest {
+class AccessTest : public test::OneServerTest {
 protected:
-    static void SetUpTestSuite() { server() = std::make_unique<CloudServer>(test::Postgres::shared().freshDatabase()); }
-    static void TearDownTestSuite() { server().reset(); }
-    static std::unique_ptr<CloudServer> &server()
-    {
-        static std::unique_ptr<CloudServer> s;
-        return s;
-    }
     void SetUp() override
     {
-        AppTest::SetUp();
+        OneServerTest::SetUp();
         first = newDevice();
         second = newDevice();
         alice = first->auth().signInAnonymously();
         bob = second->auth().signInAnonymously();
-    }
-    std::unique_ptr<RemoteDevice> newDevice()
-    {
-        folders.push_back(std::make_unique<QTemporaryDir>());
-        return std::make_unique<RemoteDevice>(folders.back()->path(), *server());
     }
     // One write straight to the server: its error code, empty when taken.
     static QString write(RemoteDevice &as, const char *op, const QString &path, const ValueMap &data = {})
@@ -55,7 +42,6 @@ protected:
     }
     QString home(const AuthUser &u) const { return QStringLiteral("users/") + u.uid; }
 
-    std::vector<std::unique_ptr<QTemporaryDir>> folders;
     std::unique_ptr<RemoteDevice> first, second;
     AuthUser alice, bob;
 };
@@ -89,6 +75,32 @@ TEST_F(AccessTest, AUsersOwnTreeIsTheirsAlone)
     Listener l = second->store().listenDocument(DocPath::parse(home(alice)), [&](const DocumentSnapshot &s) { seen.push_back(s.exists()); });
     ASSERT_TRUE(test::waitFor([&] { return log.containsPrefix(QStringLiteral("cloud: the feed refused ") + home(alice)); }));
     EXPECT_EQ(seen, std::vector<bool> {false});
+}
+
+TEST_F(AccessTest, ARefusedWriteAmongOthersTakesBackOnlyItself)
+{
+    // Several mutations of one request are committed together; a refused one
+    // between them leaves the others applied.
+    const QString mine = home(alice) + QStringLiteral("/routines/a");
+    auto mutation = [](const char *op, const QString &path, const ValueMap &data) {
+        return OrderedJson {{"op", op}, {"path", path.toStdString()}, {"data", toTaggedJson(Value(data))}};
+    };
+    const OrderedJson mutations = OrderedJson::array({mutation("set", mine, {{"n", 1}}),
+                                                      mutation("set", home(bob) + QStringLiteral("/routines/x"), {{"n", 9}}),
+                                                      mutation("merge", mine, {{"m", 2}}),
+                                                      mutation("update", home(alice) + QStringLiteral("/routines/missing"), {{"n", 3}})});
+    const auto reply = first->cloud().callNow(QStringLiteral("/v1/documents/write"), OrderedJson {{"mutations", mutations}}, true);
+    ASSERT_TRUE(reply.ok()) << reply.code().toStdString();
+    const OrderedJson &results = reply.body["results"];
+    ASSERT_EQ(results.size(), 4u);
+    const std::vector<std::string> codes {"", "permission-denied", "", "not-found"};
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(results[i].contains("error") ? results[i]["error"]["code"].get<std::string>() : std::string(), codes[i]) << i;
+    auto fetched = first->store().fetch(DocPath::parse(mine));
+    EXPECT_EQ(QCoro::waitFor(fetched).data(), (ValueMap {{"n", 1}, {"m", 2}}));
+    EXPECT_EQ(read(*second, home(bob) + QStringLiteral("/routines/x")), "");
+    auto missing = second->store().fetch(DocPath::parse(home(bob) + QStringLiteral("/routines/x")));
+    EXPECT_FALSE(QCoro::waitFor(missing).exists());
 }
 
 TEST_F(AccessTest, SharedRoutinesAreReadByAllAndWrittenByTheirSharer)
@@ -139,6 +151,9 @@ TEST_F(AccessTest, TheConfigurationIsReadOnlyAndShortLinksAreReadByAnyone)
     EXPECT_EQ(read(anonymous, link, false), "");
     EXPECT_EQ(write(*second, "set", link, {{"link", "https://evil.example.com"}}), "permission-denied");
     EXPECT_EQ(write(*first, "delete", link), "permission-denied");
+    // Like the app's own short links, only for absolute https addresses.
+    for (const char *target : {"http://example.com/routine?id=1", "javascript:alert(1)", "/routine?id=1"})
+        EXPECT_EQ(write(*first, "set", QStringLiteral("shortLinks/") + bob.uid.left(17), {{"link", target}}), "permission-denied") << target;
 }
 
 TEST_F(AccessTest, AccountsAndSessionsStayWithTheirOwner)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/CloudFixture.h"
+#include "support/TestSupport.h"
 
 #include "platform/AuthBackend.h"
 #include "platform/CloudConnection.h"
@@ -9,6 +10,7 @@
 #include "platform/RemoteDocumentStore.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -72,6 +74,26 @@ private:
     RemoteAuthBackend auth_;
     RemoteDocumentStore store_;
     QString outbox_;
+};
+
+// A suite with one dayloom-cloud process on a fresh database of its own, and
+// devices with data folders of their own.
+class OneServerTest : public AppTest {
+protected:
+    static void SetUpTestSuite() { server() = std::make_unique<CloudServer>(Postgres::shared().freshDatabase()); }
+    static void TearDownTestSuite() { server().reset(); }
+    static std::unique_ptr<CloudServer> &server()
+    {
+        static std::unique_ptr<CloudServer> s;
+        return s;
+    }
+    std::unique_ptr<RemoteDevice> newDevice()
+    {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        return std::make_unique<RemoteDevice>(folders.back()->path(), *server());
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
 };
 
 // Runs the event loop until pred holds (true) or the time is up (false).

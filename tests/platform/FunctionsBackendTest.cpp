@@ -1,6 +1,7 @@
 // The embedded functions backend: emoji from the CLDR keywords, the built-in
 // subtask planner, and the OpenAI-compatible endpoint against a local server.
 #include "support/Await.h"
+#include "support/FunctionCalls.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -18,27 +19,14 @@ using namespace dayloom::test;
 
 namespace {
 
-// data -> "response" -> "arguments", decoded.
-OrderedJson argumentsOf(const ValueMap &data)
-{
-    const Value &args = data.value("response").toMap().value("arguments");
-    EXPECT_TRUE(args.isString());
-    return OrderedJson::parse(args.toString().toStdString());
-}
-
 ValueMap call(FunctionsBackend &backend, const QString &name, ValueMap request)
 {
-    return await(backend.call(name, std::move(request)));
+    return callFunction(backend, name, std::move(request));
 }
 
 QString codeOfFailure(FunctionsBackend &backend, const QString &name, ValueMap request)
 {
-    try {
-        call(backend, name, std::move(request));
-    } catch (const FunctionsError &e) {
-        return e.code();
-    }
-    return QStringLiteral("(no failure)");
+    return functionFailure(backend, name, std::move(request));
 }
 
 struct EmojiCase {

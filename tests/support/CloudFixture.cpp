@@ -29,11 +29,17 @@ bool asRoot() { return ::geteuid() == 0; }
 
 Postgres &Postgres::shared()
 {
-    static Postgres instance;
+    static Postgres instance(false);
     return instance;
 }
 
-Postgres::Postgres()
+Postgres &Postgres::durable()
+{
+    static Postgres instance(true);
+    return instance;
+}
+
+Postgres::Postgres(bool durable) : durable_(durable)
 {
     bin_ = findPostgresBin();
     QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dayloom-pg-XXXXXX"));
@@ -70,9 +76,11 @@ void Postgres::start()
                     QStringLiteral("--no-sync")})
         != 0)
         throw std::runtime_error("initdb failed");
-    // Only the socket in the folder; durability of the test cluster itself
-    // does not matter (fsync off), commits still wait for the server.
-    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=off -c max_connections=200").arg(dir_);
+    // Only the socket in the folder. Durability of the test cluster itself
+    // does not matter (fsync off) unless asked for; commits still wait for
+    // the server.
+    const QString options = QStringLiteral("-k %1 -c listen_addresses= -c fsync=%2 -c max_connections=200")
+                                .arg(dir_, durable_ ? QStringLiteral("on") : QStringLiteral("off"));
     if (runAsOwner(bin_ + QStringLiteral("/pg_ctl"),
                    {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"), dir_ + QStringLiteral("/log"),
                     QStringLiteral("-w"), QStringLiteral("start")})
@@ -105,7 +113,8 @@ QString Postgres::freshDatabase()
     return conninfo(name);
 }
 
-CloudServer::CloudServer(QString conninfo, unsigned short port) : conninfo_(std::move(conninfo)), port_(port)
+CloudServer::CloudServer(QString conninfo, unsigned short port, int connections)
+    : conninfo_(std::move(conninfo)), port_(port), connections_(connections)
 {
     QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dayloom-cloud-outbox-XXXXXX"));
     tmp.setAutoRemove(false);
@@ -130,7 +139,7 @@ void CloudServer::start()
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start(QStringLiteral(DAYLOOM_CLOUD_BINARY),
                     {QStringLiteral("--database"), conninfo_, QStringLiteral("--port"), QString::number(port_), QStringLiteral("--outbox"),
-                     outbox_, QStringLiteral("--connections"), QStringLiteral("4")});
+                     outbox_, QStringLiteral("--connections"), QString::number(connections_)});
     static const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
     QByteArray out;
     while (process_->waitForReadyRead(30000)) {

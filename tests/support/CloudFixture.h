@@ -13,8 +13,11 @@ namespace dayloom::test {
 // Stopped and removed when the process ends.
 class Postgres {
 public:
-    // The one of this process, started on first use.
+    // The one of this process, started on first use. Its commits are not
+    // flushed to disk (the tests need no durability of their own cluster).
     static Postgres &shared();
+    // One that flushes every commit, as a deployed server does (benchmarks).
+    static Postgres &durable();
     ~Postgres();
 
     // A new empty database; answers its libpq connection string.
@@ -22,19 +25,21 @@ public:
     QString conninfo(const QString &database) const;
 
 private:
-    Postgres();
+    explicit Postgres(bool durable);
     void start();
     int runAsOwner(const QString &program, const QStringList &args) const;
 
     QString dir_;
     QString bin_;
     int databases_ = 0;
+    bool durable_ = false;
 };
 
-// One dayloom-cloud process on a database, listening on 127.0.0.1.
+// One dayloom-cloud process on a database, listening on 127.0.0.1, with
+// `connections` database connections.
 class CloudServer {
 public:
-    explicit CloudServer(QString conninfo, unsigned short port = 0);
+    explicit CloudServer(QString conninfo, unsigned short port = 0, int connections = 4);
     ~CloudServer();
 
     QUrl url() const;
@@ -51,6 +56,7 @@ private:
     QString conninfo_;
     QString outbox_;
     unsigned short port_;
+    int connections_;
     std::unique_ptr<QProcess> process_;
 };
 
