@@ -4,6 +4,7 @@
 #include "portability/DataTransferScreenState.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace dayloom::test {
 namespace {
