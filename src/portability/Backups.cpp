@@ -174,6 +174,7 @@ QString Backups::restore(const QString &pathOrName)
     } catch (const sql::SqlError &e) {
         throw BackupError(tr("Could not copy the backup: %1. The replaced files are in %2.").arg(e.message(), aside));
     }
+    clearRecoveryNotice(); // what it offered is settled
     return aside;
 }
 
@@ -194,7 +195,6 @@ void Backups::prepareStores()
             pending.remove();
             try {
                 restore(name);
-                clearRecoveryNotice();
                 Log::print(QStringLiteral("backup restored: ") + name);
             } catch (const BackupError &e) {
                 Log::print(QStringLiteral("backup not restored: ") + e.line());

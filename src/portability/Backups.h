@@ -62,7 +62,8 @@ struct Backups {
 
     // Replaces the store files with the backup's. Call only while no store
     // is open. Raises BackupError for a missing or unsound backup, changing nothing.
-    // Answers the folder the replaced files were moved to (empty: there were none).
+    // Answers the folder the replaced files were moved to (empty: there were none);
+    // a recovery notice is settled by it.
     static QString restore(const QString &pathOrName);
 
     // A restore asked for while the stores are open waits for the next start.

@@ -190,7 +190,7 @@ DataFile DataTransfer::decode(const QByteArray &bytes)
     try {
         file = OrderedJson::parse(bytes.toStdString());
     } catch (const std::exception &) {
-        damaged(tr("it is not complete JSON"));
+        damaged(tr("it is not valid JSON"));
     }
     if (!file.is_object() || !file.contains("format") || file["format"] != kFormat)
         throw TransferError(TransferError::Kind::Foreign, tr("This is not a Dayloom data file; nothing was imported."));

@@ -1,5 +1,5 @@
 // dayloom export | import | restore run as the built program on real data folders.
-#include "support/TestSupport.h"
+#include "portability/PortabilityTest.h"
 
 #include "app/DataCommands.h"
 #include "model/Routine.h"
@@ -22,19 +22,8 @@ struct Result {
     QString err;
 };
 
-class DataCommandsTest : public AppTest {
+class DataCommandsTest : public PortabilityTest {
 protected:
-    void TearDown() override
-    {
-        closeStores();
-        AppTest::TearDown();
-    }
-    static void closeStores()
-    {
-        DocumentStore::closeInstance();
-        AuthBackend::closeInstance();
-    }
-
     // The program on `folder`, stdin closed (no terminal to ask on).
     static Result dayloom(const QString &folder, const QStringList &args)
     {

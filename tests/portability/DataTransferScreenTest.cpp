@@ -71,7 +71,7 @@ TEST_F(DataTransferScreenTest, ADamagedFileIsRefusedWithoutAQuestion)
     importing.setPath(file);
     importing.run();
     EXPECT_TRUE(importing.failed());
-    EXPECT_EQ(importing.message(), "The file is damaged (it is not complete JSON); nothing was imported.");
+    EXPECT_EQ(importing.message(), "The file is damaged (it is not valid JSON); nothing was imported.");
     EXPECT_EQ(nav->routeNames(), QStringList({"Settings"}));
     EXPECT_EQ(name(), "Morning");
 }

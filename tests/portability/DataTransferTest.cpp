@@ -158,7 +158,7 @@ TEST_F(DataTransferTest, DamagedOrForeignFilesAreRefusedAndChangeNothing)
          "entry 1 of the routines"},
         {"other JSON", R"({"routines": []})", TransferError::Kind::Foreign, "not a Dayloom data file"},
         {"a later format", QByteArray::fromStdString(newer.dump()), TransferError::Kind::Newer, "newer Dayloom"},
-        {"empty", "", TransferError::Kind::Damaged, "not complete JSON"},
+        {"empty", "", TransferError::Kind::Damaged, "not valid JSON"},
     };
     QTemporaryDir empty;
     switchTo(empty);

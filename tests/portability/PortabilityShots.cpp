@@ -29,6 +29,11 @@ void backups()
 }
 
 const ShotList shots {
+    // The whole settings page, down to the rows of this folder.
+    {"settings-your-data", {}, [](Navigator &nav) {
+         someData();
+         nav.push("Settings", "SettingsScreen", {}, Transition::None);
+     }, QSize(390, 1500)},
     {"data-export", {}, [](Navigator &nav) {
          someData();
          auto *state = new DataTransferScreenState(&nav);

@@ -36,6 +36,7 @@ Item {
         StyledText {
             objectName: "recoveryText"
             width: parent.width
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             textStyle: ThemeSwitcher.theme.bodyLarge
             font.pixelSize: 16
             text: root.state.text
@@ -56,7 +57,7 @@ Item {
         }
         Button {
             objectName: "recoveryDismiss"
-            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
             height: 48
             plain: true
             onClicked: root.state.dismiss()
