@@ -10,6 +10,7 @@
 #include "ui/ThemeSwitcher.h"
 #include "core/Log.h"
 #include "platform/NotificationCenter.h"
+#include "portability/RecoveryNoticeState.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -20,6 +21,13 @@ namespace dayloom {
 
 namespace {
 App *g_app = nullptr;
+
+// The launch decision, then the notice of data set aside at the start.
+QCoro::Task<void> launch()
+{
+    co_await LaunchDecision::run();
+    RecoveryNoticeState::showIfNeeded();
+}
 }
 
 App::App(bool savedModeDark, QObject *parent)
@@ -57,7 +65,7 @@ App *App::instance() { return g_app; }
 bool App::start()
 {
     // The splash decides where the app opens once its first frame is drawn.
-    Launcher::setLaunch([] { LaunchDecision::run(); });
+    Launcher::setLaunch([] { launch(); });
     navigator_->push(QStringLiteral("/"), QStringLiteral("SplashScreen"), {}, Transition::None);
     engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml")));
     if (engine_->rootObjects().isEmpty()) {

@@ -102,6 +102,10 @@ QVariantList SettingsScreenState::rows() const
         out << row("community", "tile", tr("Join self-improvement community 🤝"));
     out << row("contact", "contact", supportEmail());
     out << row("lesson", "tile", tr("Get exclusive procrastination guide 🎁"));
+    // Your data: a file of it, and the daily backups.
+    out << row("exportData", "link", tr("Export data"));
+    out << row("importData", "link", tr("Import data"));
+    out << row("restoreBackup", "link", tr("Restore a backup"));
     return out;
 }
 
@@ -145,6 +149,12 @@ void SettingsScreenState::activate(const QString &id)
     } else if (id == QLatin1String("lesson")) {
         Analytics::capture(QStringLiteral("settings_lesson_tapped"));
         push(QStringLiteral("Lesson"), QStringLiteral("LessonView"));
+    } else if (id == QLatin1String("exportData") || id == QLatin1String("importData")) {
+        const bool importing = id == QLatin1String("importData");
+        Utils::openIfPresent(importing ? QStringLiteral("Import Data") : QStringLiteral("Export Data"),
+                             QStringLiteral("DataTransferScreen"), {{QStringLiteral("importing"), importing}});
+    } else if (id == QLatin1String("restoreBackup")) {
+        push(QStringLiteral("Restore Backup"), QStringLiteral("RestoreBackupScreen"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/AppSetup.h"
 #include "app/AutomationCommands.h"
 #include "app/BackgroundReminders.h"
+#include "app/DataCommands.h"
 #include "app/DesktopSession.h"
 #include "app/StartSequence.h"
 #include "ui/ThemeSwitcher.h"
@@ -8,6 +9,7 @@
 #include "core/Paths.h"
 #include "data/LinkService.h"
 #include "platform/DataFolderLock.h"
+#include "portability/Backups.h"
 #include "reminders/NotificationService.h"
 
 #include <QGuiApplication>
@@ -19,6 +21,9 @@ int main(int argc, char **argv)
     // the data folder itself when none runs.
     if (dayloom::AutomationCommands::matches(argc, argv))
         return dayloom::AutomationCommands::run(argc, argv);
+    // dayloom export|import|restore: a command on the data, no app.
+    if (dayloom::DataCommands::matches(argc, argv))
+        return dayloom::DataCommands::run(argc, argv);
     // One Dayloom per data folder, held until the process ends. A second start
     // hands its arguments (activate, links) to the running one and ends; only
     // when that one cannot be reached does it say why in one line and fail.
@@ -31,6 +36,8 @@ int main(int argc, char **argv)
         dayloom::Log::print(QString::fromUtf8(e.what()));
         return 1;
     }
+    // Before any store opens: a restore asked for, damaged files set aside.
+    dayloom::Backups::prepareStores();
     QGuiApplication app(argc, argv);
     dayloom::AppSetup::nameProcess();
     // The three notification channels and the handler of notification taps, which
@@ -51,5 +58,7 @@ int main(int argc, char **argv)
     case dayloom::DesktopSession::Outcome::Failed: return 1;
     case dayloom::DesktopSession::Outcome::Running: break;
     }
-    return QGuiApplication::exec();
+    // The day's backup, in the window and in the background alike.
+    dayloom::BackupTimer dailyBackup;
+    return dayloom::Backups::restartIfAsked(QGuiApplication::exec(), argv);
 }

@@ -23,6 +23,8 @@ void Preferences::setValue(const QString &key, const QVariant &value)
     s.sync();
 }
 
+QStringList Preferences::keys() { return open().allKeys(); }
+
 void Preferences::remove(const QString &key)
 {
     QSettings s = open();

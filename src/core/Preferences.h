@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace dayloom {
@@ -11,6 +12,8 @@ struct Preferences {
     static QVariant value(const QString &key, const QVariant &fallback = {});
     static void setValue(const QString &key, const QVariant &value);
     static void remove(const QString &key);
+    // Every key stored.
+    static QStringList keys();
 };
 
 } // namespace dayloom

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <cmath>
+#include <limits>
 
 namespace dayloom {
 
@@ -25,6 +26,9 @@ const std::vector<const char *> kMigrations = {
     "  id TEXT NOT NULL,"
     "  data BLOB NOT NULL,"
     "  PRIMARY KEY (parent, id)) WITHOUT ROWID",
+    // updated: when the document was last written, in milliseconds since the
+    // epoch (null for documents written before it was kept).
+    "ALTER TABLE documents ADD COLUMN updated INTEGER",
 };
 
 std::unique_ptr<DocumentStore> &globalStore()
@@ -188,8 +192,8 @@ DocumentStore::DocumentStore(const QString &file, QObject *parent) : QObject(par
         db_ = std::make_unique<sql::Connection>(file, kMigrations);
         select_ = std::make_unique<sql::Statement>(db_->handle(), "SELECT data FROM documents WHERE parent = ?1 AND id = ?2");
         upsert_ = std::make_unique<sql::Statement>(
-            db_->handle(), "INSERT INTO documents (parent, id, data) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data");
+            db_->handle(), "INSERT INTO documents (parent, id, data, updated) VALUES (?1, ?2, ?3, ?4) "
+                           "ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data, updated = excluded.updated");
         delete_ = std::make_unique<sql::Statement>(db_->handle(), "DELETE FROM documents WHERE parent = ?1 AND id = ?2");
         list_ = std::make_unique<sql::Statement>(db_->handle(),
                                                  "SELECT id, data FROM documents WHERE parent = ?1 ORDER BY id");
@@ -273,6 +277,32 @@ QuerySnapshot DocumentStore::getCollection(const DocPath &collection) const
 }
 
 void DocumentStore::set(const DocPath &doc, const ValueMap &data) { write(doc, WriteMode::Set, data); }
+
+void DocumentStore::setAsOf(const DocPath &doc, const ValueMap &data, std::optional<std::int64_t> updatedMs)
+{
+    writeTime_ = updatedMs ? updatedMs : std::optional<std::int64_t>(std::numeric_limits<std::int64_t>::min());
+    try {
+        write(doc, WriteMode::Set, data);
+    } catch (...) {
+        writeTime_.reset();
+        throw;
+    }
+    writeTime_.reset();
+}
+
+std::optional<std::int64_t> DocumentStore::updatedAt(const DocPath &doc) const
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    return guarded([&]() -> std::optional<std::int64_t> {
+        sql::Statement select(db_->handle(), "SELECT updated FROM documents WHERE parent = ?1 AND id = ?2");
+        select.bindText(1, doc.parentPath());
+        select.bindText(2, doc.id());
+        if (!select.step() || select.isNull(0))
+            return std::nullopt;
+        return select.integer(0);
+    });
+}
 void DocumentStore::merge(const DocPath &doc, const ValueMap &data) { write(doc, WriteMode::Merge, data); }
 void DocumentStore::update(const DocPath &doc, const ValueMap &data) { write(doc, WriteMode::Update, data); }
 
@@ -359,6 +389,12 @@ void DocumentStore::putRaw(const QString &parent, const QString &id, const Value
     upsert->bindText(1, parent);
     upsert->bindText(2, id);
     upsert->bindBlob(3, encodeTagged(Value(*data)));
+    if (!writeTime_)
+        upsert->bindInt(4, Clock::now().micros() / 1000);
+    else if (*writeTime_ != std::numeric_limits<std::int64_t>::min())
+        upsert->bindInt(4, *writeTime_);
+    else
+        upsert->bindNull(4);
     upsert->step();
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <qcoro/qcorotask.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -136,7 +137,7 @@ public:
     // Closes it; the next instance() opens it again (tests).
     static void closeInstance();
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kIdLength = 20;
     // A fresh id: 20 letters and digits from the system's random source.
     static QString newId();
@@ -146,6 +147,12 @@ public:
     void set(const DocPath &doc, const ValueMap &data);
     void merge(const DocPath &doc, const ValueMap &data);
     void update(const DocPath &doc, const ValueMap &data);
+    // set(), recording the document as last written at updatedMs (milliseconds
+    // since the epoch; none: not known) instead of now: a copy brought back.
+    void setAsOf(const DocPath &doc, const ValueMap &data, std::optional<std::int64_t> updatedMs);
+    // When the document was last written (milliseconds since the epoch); none
+    // when it is missing or was written before the store kept the time.
+    std::optional<std::int64_t> updatedAt(const DocPath &doc) const;
     // Deleting a missing document is not an error.
     void remove(const DocPath &doc);
     // The document and every document in its sub-collections, in one transaction.
@@ -200,6 +207,8 @@ private:
     std::map<int, std::shared_ptr<Watch>> watches_;
     std::vector<Change> pending_;
     std::uint64_t seq_ = 0;
+    // The time setAsOf() records (min: null); none: now.
+    std::optional<std::int64_t> writeTime_;
     int nextListener_ = 1;
     bool deliveryScheduled_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -129,12 +129,14 @@ TEST_F(SettingsTest, RowsFollowTheUserTheFlagsAndTheAccount)
     EXPECT_TRUE(settings.isAnonymous());
     EXPECT_FALSE(settings.hasEmailAccount()); // no e-mail lines, no "Log out"
     EXPECT_EQ(rowIds(settings), QStringList({"review", "instagram", "theme", "darkMode", "keepAwake", "hourFormat",
-                                             "community", "contact", "lesson"}));
+                                             "community", "contact", "lesson", "exportData", "importData",
+                                             "restoreBackup"}));
     Singleton::instance().streakFeature = true;
     run(Database::writeUserData({{"communityEmail", Value("me@example.org")}}));
     deliver();
     EXPECT_EQ(rowIds(settings), QStringList({"review", "instagram", "theme", "darkMode", "keepAwake", "hourFormat",
-                                             "streak", "contact", "lesson"}));
+                                             "streak", "contact", "lesson", "exportData", "importData",
+                                             "restoreBackup"}));
 
     auth().linkWithEmail("me@example.org", "a-long-password");
     deliver();
@@ -181,6 +183,22 @@ TEST_F(SettingsTest, LinksMailAndTheirFailures)
     Singleton::instance().studyLink = QStringLiteral("https://example.org/study");
     settings.openPartner();
     EXPECT_EQ(opened.last(), QUrl("https://example.org/study"));
+}
+
+TEST_F(SettingsTest, TheDataRowsOpenTheirScreens)
+{
+    SettingsScreenState settings(app.get());
+    const struct {
+        const char *row;
+        const char *route;
+    } cases[] = {{"exportData", "Export Data"}, {"importData", "Import Data"}, {"restoreBackup", "Restore Backup"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        settings.activate(c.row);
+        EXPECT_EQ(nav->routeNames(), QStringList({"Home", "Settings", c.route}));
+        nav->pop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nav->routeNames() == QStringList({"Home", "Settings"}); }, 3000));
+    }
 }
 
 TEST_F(SettingsTest, LogOutAfterConfirmingLeavesForTheStartScreen)

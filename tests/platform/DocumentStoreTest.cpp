@@ -394,3 +394,41 @@ TEST_F(DocumentStoreTest, TextAndIdsSurviveExactly)
 
 } // namespace
 } // namespace dayloom
+
+namespace dayloom {
+namespace {
+
+TEST_F(DocumentStoreTest, EachDocumentKnowsWhenItWasLastWritten)
+{
+    // A file of the first schema: its documents' times are not known.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE documents (parent TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
+                               " PRIMARY KEY (parent, id)) WITHOUT ROWID; INSERT INTO documents VALUES ('a', 'old', x'00');"
+                               " PRAGMA user_version = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    DocumentStore store(file());
+    EXPECT_EQ(store.updatedAt(doc("a/old")), std::nullopt);
+    store.set(doc("a/old"), {{"n", Value(1)}});
+    EXPECT_EQ(store.updatedAt(doc("a/old")), Clock::now().micros() / 1000);
+
+    setNow(2024, 3, 6, 10);
+    store.merge(doc("a/old"), {{"m", Value(2)}});
+    EXPECT_EQ(store.updatedAt(doc("a/old")), LocalDateTime::fromFields(2024, 3, 6, 10).micros() / 1000);
+    store.setAsOf(doc("a/copy"), {{"n", Value(3)}}, 1234);
+    EXPECT_EQ(store.updatedAt(doc("a/copy")), 1234);
+    store.setAsOf(doc("a/unknown"), {{"n", Value(4)}}, std::nullopt);
+    EXPECT_EQ(store.updatedAt(doc("a/unknown")), std::nullopt);
+    EXPECT_EQ(store.get(doc("a/unknown")).data().value("n"), Value(4));
+    EXPECT_EQ(store.updatedAt(doc("a/missing")), std::nullopt);
+    store.set(doc("a/later"), {});
+    EXPECT_EQ(store.updatedAt(doc("a/later")), LocalDateTime::fromFields(2024, 3, 6, 10).micros() / 1000);
+}
+
+} // namespace
+} // namespace dayloom
