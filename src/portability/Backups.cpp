@@ -82,6 +82,11 @@ std::optional<QString> Backups::makeDaily()
     const QString target = folder() + QLatin1Char('/') + name;
     if (QFileInfo::exists(target))
         return std::nullopt;
+    // While a damaged store waits for the user's answer, the stores hold what
+    // was left after setting it aside; copying those would push the sound
+    // backups the notice offers out of the seven kept.
+    if (recoveryNotice())
+        return std::nullopt;
     QStringList present;
     for (const QString &file : storeFiles()) {
         if (QFileInfo::exists(dataPath(file)))

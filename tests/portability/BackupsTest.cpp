@@ -117,6 +117,15 @@ TEST_F(BackupsTest, ADamagedStoreIsSetAsideAtStartAndTheNewestSoundBackupOffered
     EXPECT_EQ(notice->backup, "2024-03-05");
     EXPECT_TRUE(file("accounts.sqlite") != QString() && QFile::exists(file("accounts.sqlite")));
 
+    // Days pass before the user answers: no backup of the emptied stores
+    // pushes the offered one out.
+    for (int day = 6; day <= 14; ++day) {
+        setNow(2024, 3, day, 9);
+        EXPECT_FALSE(Backups::makeDaily());
+    }
+    ASSERT_EQ(Backups::list().size(), 1u);
+    EXPECT_TRUE(Backups::find("2024-03-05").isSound());
+
     // The notice offers that backup; taking it restores at the next start.
     bool quit = false;
     RestoreBackupScreenState::setQuit([&] { quit = true; });
