@@ -179,20 +179,22 @@ public:
     }
 
 private:
+    // Whether the item's centre lies in the window (not on a page scrolled aside).
+    static bool onScreen(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return QRectF(QPointF(0, 0), item->window()->size()).contains(centre);
+    }
     static void collect(QQuickItem *item, const QString &name, QQuickItem *&last)
     {
-        if (!item->isVisible())
-            return;
-        if (item->objectName() == name)
-            last = item;
-        for (QQuickItem *child : item->childItems())
-            collect(child, name, last);
+        collectWithText(item, name, std::nullopt, last);
     }
-    static void collectWithText(QQuickItem *item, const QString &name, const QString &text, QQuickItem *&last)
+    static void collectWithText(QQuickItem *item, const QString &name, const std::optional<QString> &text,
+                                QQuickItem *&last)
     {
         if (!item->isVisible())
             return;
-        if (item->objectName() == name && item->property("text").toString() == text)
+        if (item->objectName() == name && (!text || item->property("text").toString() == *text) && onScreen(item))
             last = item;
         for (QQuickItem *child : item->childItems())
             collectWithText(child, name, text, last);

@@ -70,7 +70,7 @@ TEST_F(FirstDayTest, ANewUserMakesAndRunsAFirstRoutineAndAKilledRunResumes)
     const QString routine = after(first, QStringLiteral("CREATED "));
     ASSERT_FALSE(routine.isEmpty()) << first.join('\n').toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("COMPLETED TODAY ") + routine));
-    ASSERT_EQ(first.last(), QStringLiteral("DONE first"));
+    ASSERT_EQ(first.last().toStdString(), "DONE first") << first.join('\n').toStdString();
 
     // A second routine's run, killed after its first step.
     std::unique_ptr<QProcess> second = start(QStringLiteral("second"));
@@ -92,10 +92,10 @@ TEST_F(FirstDayTest, ANewUserMakesAndRunsAFirstRoutineAndAKilledRunResumes)
 
     // The next start resumes the run on the step it was on, and it can be finished.
     const QStringList resumed = runPhase(QStringLiteral("resume"));
-    EXPECT_EQ(after(resumed, QStringLiteral("RESUMED ")), made + QStringLiteral(" AT ") + running)
+    EXPECT_EQ(after(resumed, QStringLiteral("RESUMED ")).toStdString(), (made + " AT " + running).toStdString())
         << resumed.join('\n').toStdString();
     EXPECT_TRUE(resumed.contains(QStringLiteral("COMPLETED TODAY ") + made));
-    EXPECT_EQ(resumed.last(), QStringLiteral("DONE resume"));
+    EXPECT_EQ(resumed.last().toStdString(), "DONE resume");
 }
 
 } // namespace
