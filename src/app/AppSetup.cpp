@@ -1,6 +1,7 @@
 #include "AppSetup.h"
 
 #include "BottomNavState.h"
+#include "RatingHooks.h"
 #include "runner/HomeRoute.h"
 
 #include "data/DataHooks.h"
@@ -73,6 +74,7 @@ namespace dayloom {
 void AppSetup::startServices()
 {
     ReminderWrites::install();
+    RatingHooks::install();
     DataHooks::instance().clearWidgetFeed = []() -> QCoro::Task<void> {
         NextRoutineWidgetService::setRoutines({});
         co_return;

@@ -17,7 +17,7 @@ struct AppSetup {
     // The local services the app starts before its window: the four boxes in
     // their order, the home-screen widget feed and the live-activity channel
     // (a failure is printed and skips the rest), and the feed's reset when the
-    // user's data is deleted.
+    // user's data is deleted; the rating requests of the editor and the lesson.
     static void startServices();
 };
 

@@ -109,7 +109,8 @@ QUrl HomeScreenState::streakElement() const
 
 bool HomeScreenState::showStudyBanner() const
 {
-    return app_ && !app_->account().studyConsentGivenAt && Singleton::instance().studyBanner;
+    const Singleton &s = Singleton::instance();
+    return app_ && !app_->account().studyConsentGivenAt && s.studyBanner && !s.studyBannerClosed;
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -272,6 +273,9 @@ void HomeScreenState::joinStudy()
 void HomeScreenState::closeStudyBanner()
 {
     Database::writeUserData({{QStringLiteral("showStudyBanner"), false}});
+    // Gone at once, and for the rest of this run of the app.
+    Singleton::instance().studyBannerClosed = true;
+    emit redrawn();
 }
 
 // ---- routine actions -------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "platform/Attribution.h"
 #include "platform/AuthBackend.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/CrashReports.h"
@@ -36,6 +37,7 @@ bool StartSequence::run()
                                                std::chrono::minutes(15), true, false});
     });
     step(QStringLiteral("crash reports not set up: "), [] { CrashReports::install(); });
+    step(QStringLiteral("attribution client not set up: "), [] { Attribution::init(); });
     AppSetup::startServices();
     step(QStringLiteral("push service not set up: "), [] { NotificationService::setupOneSignal(); });
     step(QStringLiteral("audio not set up: "), [] {

@@ -29,6 +29,8 @@ const std::vector<Settings::Declaration> &Settings::declarations()
         {"backgroundTaskId", "app.dayloom.refresh", false, "periodic background task identifier"},
         {"analyticsLog", "", false, "analytics JSON-lines file (default: analytics.jsonl in the data folder)"},
         {"crashLog", "", false, "crash report file (default: crashes.log in the data folder)"},
+        {"attributionLog", "", false, "install attribution JSON-lines file (default: attribution.jsonl in the data folder)"},
+        {"installReferrer", "", false, "where this installation came from, recorded for install attribution (default: direct)"},
         {"remoteConfigFile", "", false,
          "remote configuration and feature flags (default: remote-config.json in the data folder)"},
         {"supportEmail", "support@dayloom.app", false, "address of the feedback mail"},

@@ -41,6 +41,8 @@ struct Singleton {
     bool onboardingRatingPrompt = false;
     bool showQuorrelBanner = false;
     bool studyBanner = false;
+    // The home screen's study banner was closed in this process.
+    bool studyBannerClosed = false;
     std::optional<LocalDateTime> studyConsentGivenAt;
     bool vortellePromo = false;
     std::optional<QString> studyLink;

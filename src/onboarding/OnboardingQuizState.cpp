@@ -48,10 +48,7 @@ QVariantList OnboardingQuizState::pages() const
     return out;
 }
 
-QUrl OnboardingQuizState::permissionScreen() const
-{
-    return Navigator::hasScreen(kPermissionScreen) ? Navigator::screenUrl(kPermissionScreen) : QUrl();
-}
+QUrl OnboardingQuizState::permissionScreen() const { return Navigator::screenUrl(kPermissionScreen); }
 
 QUrl OnboardingQuizState::pageUrl(const QString &typeName) const { return Navigator::screenUrl(typeName); }
 
@@ -64,22 +61,13 @@ void OnboardingQuizState::goTo(int index, int ms)
     emit pageChanged();
 }
 
-int OnboardingQuizState::nextPage(int from) const
-{
-    int next = from + 1;
-    if (next == QuizPages::kPermissionPage && permissionScreen().isEmpty())
-        ++next;
-    return next;
-}
+int OnboardingQuizState::nextPage(int from) const { return from + 1; }
 
 void OnboardingQuizState::back()
 {
     if (pageIndex_ <= 0)
         return;
-    int previous = pageIndex_ - 1;
-    if (previous == QuizPages::kPermissionPage && permissionScreen().isEmpty())
-        --previous;
-    goTo(previous, kBackMs);
+    goTo(pageIndex_ - 1, kBackMs);
 }
 
 void OnboardingQuizState::chooseTheme(const QString &name)

@@ -40,8 +40,7 @@ public:
     bool canGoBack() const { return pageIndex_ > 0; }
     QVariantList pages() const;
     QVariantMap answers() const { return answers_; }
-    // The notification-permission page of the reminders module, when this build has
-    // it; without it the quiz passes over that page.
+    // The notification-permission page of the reminders module (page 4).
     QUrl permissionScreen() const;
 
     // Where a page's type lives (any module).

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/SignupScreenState.h"
 #include "model/DateHelper.h"
+#include "platform/Attribution.h"
 #include "platform/UrlLauncher.h"
 #include "ui/Utils.h"
 
@@ -54,6 +55,7 @@ QCoro::Task<bool> StartScreenState::getStarted()
                 throw std::runtime_error("the account could not be created");
             Analytics::setPersonProperties(
                 {{QStringLiteral("sign_up_date"), Value(DateHelper::toNormal(Clock::now()).toIso())}});
+            Attribution::reportInstallReferrer(user.uid);
             Utils::navigate(QStringLiteral("SplashScreen"), QStringLiteral("Splash"));
             started = true;
         }

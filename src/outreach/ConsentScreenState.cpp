@@ -4,7 +4,7 @@
 #include "core/Singleton.h"
 #include "data/Database.h"
 #include "data/StudyService.h"
-#include "platform/Browser.h"
+#include "platform/UrlLauncher.h"
 #include "ui/Navigator.h"
 #include "ui/QmlPromise.h"
 
@@ -56,7 +56,7 @@ QCoro::Task<void> ConsentScreenState::joinStudy()
     if (id) {
         const QUrl survey = surveyUrl(*id);
         if (!survey.isEmpty())
-            Browser::open(survey);
+            UrlLauncher::launch(survey);
     }
     Navigator *nav = Navigator::current();
     if (nav && nav->topName() == kRouteName)

@@ -5,10 +5,9 @@
 #include "core/Analytics.h"
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/Settings.h"
 #include "data/Database.h"
 #include "platform/AuthBackend.h"
-#include "platform/Browser.h"
+#include "platform/UrlLauncher.h"
 #include "ui/Navigator.h"
 
 namespace dayloom {
@@ -124,7 +123,7 @@ QCoro::Task<void> NewsletterScreenState::submit()
 void NewsletterScreenState::openPrivacyPolicy()
 {
     Analytics::capture(QStringLiteral("community_privacy_policy_tapped"));
-    Browser::open(QUrl(Settings::value(QStringLiteral("privacyPolicyUrl"))));
+    UrlLauncher::launchSetting(QStringLiteral("privacyPolicyUrl"));
 }
 
 void DoubleOptinScreenState::done()

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "data/Database.h"
-#include "platform/Browser.h"
+#include "platform/UrlLauncher.h"
 #include "ui/Navigator.h"
 
 #include <cstdlib>
@@ -61,7 +61,7 @@ void RatingService::decideRatingLogic(const Account &account)
 void RatingPromptState::rate(int stars)
 {
     Analytics::capture(QStringLiteral("rating_prompt_rated"), {{QStringLiteral("stars"), std::int64_t(stars)}});
-    Browser::open(storePage());
+    UrlLauncher::launch(storePage());
     notNow();
 }
 

@@ -170,7 +170,7 @@ void CompleteRoutineScreenState::onApplicationStateChanged(Qt::ApplicationState 
 
 void CompleteRoutineScreenState::saveForResume()
 {
-    if (steps_->empty() || finished_ || stopped_)
+    if (steps_->empty() || finished_ || stopped_ || ending_)
         return;
     try {
         ActiveRunStore::save(routine_.id.value_or(QString()), (*steps_)[currentIndex_]->id.value_or(QString()),

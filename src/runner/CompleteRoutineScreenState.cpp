@@ -88,6 +88,9 @@ CompleteRoutineScreenState::CompleteRoutineScreenState(Inputs in, QObject *paren
                 &CompleteRoutineScreenState::onApplicationStateChanged);
     connect(&AudioProvider::instance(), &AudioProvider::isPlayingChanged, this,
             &CompleteRoutineScreenState::musicPlayingChanged);
+    // Kept from its first step on, so that a run survives the process ending
+    // at any moment (not only leaving the foreground).
+    saveForResume();
     start(resuming);
 }
 
@@ -233,6 +236,7 @@ void CompleteRoutineScreenState::moveToPage(int index, int moveMs)
     scheduledEnd_ = Clock::now().addMinutes(sum);
     redraw();
     emit currentIndexChanged();
+    saveForResume();
 }
 
 void CompleteRoutineScreenState::setPaused(bool paused)
@@ -410,6 +414,7 @@ QCoro::Task<void> CompleteRoutineScreenState::onDoLater(int i)
         emit cardsChanged();
         redraw();
         emit currentIndexChanged();
+        saveForResume();
         updateLiveActivity(i, isPaused_);
         auto next = notify(i, elapsedSeconds_[i]);
         co_await next;

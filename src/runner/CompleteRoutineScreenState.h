@@ -113,6 +113,8 @@ public:
 
     // The application became inactive or went to the background: save the run.
     void onApplicationStateChanged(Qt::ApplicationState state);
+    // The run's position and record to the boxes "activeRoutine" and
+    // "completionStats"; also done when the run starts and at every step change.
     void saveForResume();
 
 signals:

@@ -82,6 +82,12 @@ const ShotList shots {
          Clock::setFixed(LocalDateTime::fromFields(2024, 3, 5, 7, 45));
          openHome(nav, fullDay(false))->openWeekdaySheet();
      }},
+    // (Last: the banner's flag stays on for the shots after it.)
+    {"home-study-banner", {}, [](Navigator &nav) {
+         Clock::setFixed(LocalDateTime::fromFields(2024, 3, 5, 7, 45));
+         Singleton::instance().studyBanner = true;
+         openHome(nav, fullDay(false));
+     }},
 };
 
 } // namespace

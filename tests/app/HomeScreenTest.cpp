@@ -378,5 +378,25 @@ TEST_F(HomeTest, ConsentingFromTheStudyBannerHidesIt)
     Singleton::reset();
 }
 
+TEST_F(HomeTest, ClosingTheStudyBannerHidesIt)
+{
+    Singleton::instance().studyBanner = true;
+    stored("Lunch", 12, 0);
+    openHome();
+    QQuickItem *banner = ui->find("studyBanner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->isVisible());
+    ui->tap(ui->find("closeStudyBanner"));
+    settle(100);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(data("users/" + auth().currentUser()->uid).value("showStudyBanner"), Value(false));
+    EXPECT_FALSE(app->account().studyConsentGivenAt.has_value());
+    // A home shell made again later in the same run keeps it hidden.
+    BottomNavState again(std::nullopt, false, app.get());
+    ASSERT_NE(again.homeState(), nullptr);
+    EXPECT_FALSE(again.homeState()->showStudyBanner());
+    Singleton::reset();
+}
+
 } // namespace
 } // namespace dayloom

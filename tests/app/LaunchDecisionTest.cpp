@@ -187,6 +187,18 @@ TEST_F(LaunchTest, EachLaunchIsCountedAndTheHourFormatFollowsTheAccount)
     }
 }
 
+TEST_F(LaunchTest, TheStudyConsentIsCopiedForTheStudyEvents)
+{
+    const LocalDateTime consent = at(2024, 3, 1, 9, 30);
+    signedIn({{"studyConsentGivenAt", Timestamp::fromLocal(consent)}});
+    decide();
+    EXPECT_EQ(Singleton::instance().studyConsentGivenAt, consent);
+    // An account without consent leaves nothing of an earlier copy.
+    store().merge(DocPath::parse("users/" + uid), {{"studyConsentGivenAt", Value()}});
+    decide();
+    EXPECT_FALSE(Singleton::instance().studyConsentGivenAt.has_value());
+}
+
 TEST(LaunchRules, WithoutAStoredFormatTheLocaleDecides)
 {
     const struct {

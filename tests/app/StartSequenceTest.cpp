@@ -4,6 +4,7 @@
 #include "app/StartSequence.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "platform/Attribution.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/BoxStore.h"
 #include "runner/Feedback.h"
@@ -64,11 +65,18 @@ TEST_F(StartSequenceTest, EveryServiceIsReadyForTheLaunch)
     EXPECT_EQ(tasks[0].delay, std::chrono::minutes(15));
     EXPECT_TRUE(tasks[0].periodic);
     EXPECT_FALSE(tasks[0].requiresNetwork);
+    // The install is recorded once per data folder, with where it came from.
+    StartSequence::run();
+    const ValueList attribution = Attribution::entries();
+    ASSERT_EQ(attribution.size(), 1u);
+    EXPECT_EQ(attribution[0].toMap().value("kind").toString(), "install");
+    EXPECT_EQ(attribution[0].toMap().value("values").toMap().value("source").toString(), "direct");
 }
 
 TEST_F(StartSequenceTest, AFailingStepIsPrintedAndTheStartGoesOn)
 {
     Settings::set("backgroundTaskId", "");
+    Settings::set("attributionLog", dataDir()); // a folder: the record cannot be written
     // The box store's file cannot be opened: a folder stands where it should be.
     QDir(dataDir()).mkpath("boxes.sqlite");
     Log::Capture log;
@@ -76,6 +84,7 @@ TEST_F(StartSequenceTest, AFailingStepIsPrintedAndTheStartGoesOn)
     EXPECT_TRUE(log.contains("initting newwidget == a background task needs an identifier"))
         << log.lines().join('\n').toStdString();
     EXPECT_TRUE(log.containsPrefix("local services not started: "));
+    EXPECT_TRUE(log.containsPrefix("attribution client not set up: "));
     EXPECT_TRUE(BackgroundTasks::registered().empty());
     EXPECT_TRUE(channelsRegistered());
 }

@@ -80,17 +80,14 @@ TEST_F(OnboardingScreensTest, ANewUserGoesFromGetStartedThroughTheQuiz)
     EXPECT_EQ(quiz->pageIndex(), 3);
     tapOn("quizPage3", "option1", 100);
     tapOn("quizPage3", "quizContinue");
-    if (quiz->pageIndex() == 4)
-        quiz->permissionDone(); // the reminders module's own page
+    ASSERT_EQ(quiz->pageIndex(), 4);
+    tapOn("quizPage4", "enableReminders"); // the reminders module's own page
     ui->settle(600);
     ASSERT_EQ(quiz->pageIndex(), 5);
     ui->tap("quizBack");
     ui->settle(500);
-    EXPECT_EQ(quiz->pageIndex(), quiz->permissionScreen().isEmpty() ? 3 : 4);
-    if (quiz->permissionScreen().isEmpty())
-        tapOn("quizPage3", "quizContinue"); // the earlier answer is kept
-    else
-        quiz->permissionDone();
+    EXPECT_EQ(quiz->pageIndex(), 4);
+    tapOn("quizPage4", "enableReminders");
     ui->settle(600);
     ASSERT_EQ(quiz->pageIndex(), 5);
     tapOn("quizPage5", "option5", 100);

@@ -47,6 +47,7 @@ const ShotList shots {
     {"quiz-1-goals", {}, [](Navigator &nav) { openQuiz(nav, 1); }},
     {"quiz-2-areas", {}, [](Navigator &nav) { openQuiz(nav, 2); }},
     {"quiz-3-age", {}, [](Navigator &nav) { openQuiz(nav, 3); }},
+    {"quiz-4-notifications", {}, [](Navigator &nav) { openQuiz(nav, 4); }},
     {"quiz-5-challenge", {}, [](Navigator &nav) { openQuiz(nav, 5); }},
     {"quiz-6-feelings", {}, [](Navigator &nav) { openQuiz(nav, 6); }},
     {"quiz-7-identity", {}, [](Navigator &nav) { openQuiz(nav, 7); }},

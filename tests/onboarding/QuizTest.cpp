@@ -126,21 +126,15 @@ TEST_F(QuizFlowTest, PagesAcceptOnlyTheAnswersTheyAllow)
     EXPECT_FALSE(quiz.answer(QStringLiteral("17")));
     EXPECT_TRUE(quiz.answer(QStringLiteral("25-34")));
 
-    const bool permissionPage = !quiz.permissionScreen().isEmpty();
-    if (permissionPage) {
-        EXPECT_EQ(quiz.pageIndex(), 4);
-        EXPECT_FALSE(quiz.answer(true));
-        quiz.permissionDone();
-        EXPECT_EQ(quiz.moveMs(), 500);
-    }
+    ASSERT_EQ(quiz.pageIndex(), 4); // the notification page
+    EXPECT_FALSE(quiz.answer(true));
+    quiz.permissionDone();
+    EXPECT_EQ(quiz.moveMs(), 500);
     ASSERT_EQ(quiz.pageIndex(), 5);
-    quiz.back(); // to the notification page, or past it when this build has none
-    EXPECT_EQ(quiz.pageIndex(), permissionPage ? 4 : 3);
+    quiz.back(); // to the notification page
+    EXPECT_EQ(quiz.pageIndex(), 4);
     EXPECT_EQ(quiz.moveMs(), 300);
-    if (permissionPage)
-        quiz.permissionDone();
-    else
-        quiz.answer(QStringLiteral("25-34"));
+    quiz.permissionDone();
     ASSERT_EQ(quiz.pageIndex(), 5);
     EXPECT_TRUE(quiz.answer(QStringLiteral("none")));
     EXPECT_TRUE(quiz.answer(QStringList {})); // page 6 may stay empty
@@ -159,8 +153,7 @@ TEST_F(QuizFlowTest, TheLastAnswerMovesToStepOneAndShowsTheResultsAfterLoading)
     quiz.answer(QStringList {"become_organized"});
     quiz.answer(QStringList {"kids", "work"});
     quiz.answer(QStringLiteral("18-24"));
-    if (quiz.pageIndex() == 4)
-        quiz.permissionDone();
+    quiz.permissionDone();
     quiz.answer(QStringLiteral("none"));
     quiz.answer(QStringList {"good"});
     quiz.answer(false);

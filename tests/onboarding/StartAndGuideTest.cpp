@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "onboarding/CreateRoutineGuideState.h"
 #include "onboarding/StartScreenState.h"
+#include "platform/Attribution.h"
 #include "platform/UrlLauncher.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ class StartScreenTest : public test::OnboardingTest {};
 
 TEST_F(StartScreenTest, GetStartedCreatesAnAnonymousAccountAndHandsOverToTheSplash)
 {
+    Settings::set("installReferrer", "deb-package");
     StartScreenState start;
     QList<bool> loading;
     QObject::connect(&start, &StartScreenState::loadingChanged, [&] { loading << start.loading(); });
@@ -32,6 +34,14 @@ TEST_F(StartScreenTest, GetStartedCreatesAnAnonymousAccountAndHandsOverToTheSpla
     EXPECT_TRUE(log.contains("received user cred"));
     EXPECT_EQ(nav->routeNames(), QStringList({"Splash"}));
     EXPECT_EQ(loading, QList<bool>({true, false}));
+    // The new user's install source went to the attribution record.
+    const ValueList attribution = Attribution::entries();
+    ASSERT_EQ(attribution.size(), 1u);
+    const ValueMap reported = attribution[0].toMap();
+    EXPECT_EQ(reported.value("kind").toString(), "installReferrer");
+    EXPECT_EQ(reported.value("values").toMap().value("userId").toString(), auth().currentUser()->uid);
+    EXPECT_EQ(reported.value("values").toMap().value("referrer").toString(), "deb-package");
+    Settings::clearOverrides();
 }
 
 TEST_F(StartScreenTest, LinksOpenTheConfiguredAddresses)

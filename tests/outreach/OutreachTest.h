@@ -9,7 +9,7 @@
 #include "core/Singleton.h"
 #include "data/Database.h"
 #include "platform/BoxStore.h"
-#include "platform/Browser.h"
+#include "platform/UrlLauncher.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -40,7 +40,7 @@ protected:
         Settings::set("studyBackendUrl", base);
         Settings::set("studyBackendKey", kStudyKey);
         Settings::set("httpTimeoutMs", "3000");
-        Browser::setOpener([this](const QUrl &url) {
+        UrlLauncher::setOpener([this](const QUrl &url) {
             opened << url;
             return true;
         });
@@ -54,7 +54,7 @@ protected:
     {
         Navigator::setCurrent(nullptr);
         nav.reset();
-        Browser::setOpener({});
+        UrlLauncher::setOpener({});
         Settings::clearOverrides();
         Singleton::reset();
         BoxStore::closeInstance();

@@ -405,14 +405,23 @@ TEST_F(RunScreenTest, TicksRecordSecondsAndSpeakReminders)
     EXPECT_EQ(run->minutesLeft(), 8);
 }
 
-TEST_F(RunScreenTest, SavingForResumeOnlyWhenLeavingTheForeground)
+TEST_F(RunScreenTest, TheRunIsSavedAtItsStartAtEveryStepAndWhenLeavingTheForeground)
 {
+    using Saved = std::pair<QString, std::int64_t>; // the current step and its seconds
+    const auto savedAt = [] {
+        const auto read = ActiveRunStore::read();
+        return read.run ? Saved(read.run->info.stepId, read.run->info.stepTime) : Saved(QString(), -1);
+    };
     start(routineOf(3));
+    // Saved as it starts and as it moves: a process killed mid-run loses nothing.
+    EXPECT_EQ(savedAt(), Saved("s1", 0));
+    runFor(10);
     run->onComplete(0);
     settle();
+    EXPECT_EQ(savedAt(), Saved("s2", 0));
     runFor(40);
     run->onApplicationStateChanged(Qt::ApplicationActive);
-    EXPECT_FALSE(ActiveRunStore::hasSavedRun());
+    EXPECT_EQ(savedAt(), Saved("s2", 0));
     run->onApplicationStateChanged(Qt::ApplicationInactive);
     const auto read = ActiveRunStore::read();
     ASSERT_TRUE(read.run.has_value()) << read.error.toStdString();
@@ -420,7 +429,7 @@ TEST_F(RunScreenTest, SavingForResumeOnlyWhenLeavingTheForeground)
     EXPECT_EQ(read.run->info.stepId, "s2");
     EXPECT_EQ(read.run->info.stepTime, 40);
     EXPECT_EQ(read.run->info.closedTime.micros(), Clock::now().micros());
-    EXPECT_EQ(read.run->info.completionStats->stepTimes.value("s1"), 0);
+    EXPECT_EQ(read.run->info.completionStats->stepTimes.value("s1"), 10);
     ASSERT_TRUE(read.run->steps.has_value());
     EXPECT_EQ((*read.run->steps)->size(), 3u);
 }

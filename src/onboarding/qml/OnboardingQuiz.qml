@@ -49,8 +49,7 @@ Rectangle {
                     if (kind === "theme") {
                         setSource(root.state.pageUrl("DecideThemeWidget"), {})
                     } else if (kind === "permission") {
-                        if (root.state.permissionScreen.toString() !== "")
-                            setSource(root.state.permissionScreen, {})
+                        setSource(root.state.permissionScreen, {})
                     } else {
                         const type = kind === "multi" ? "MultiSelectQuizScreen"
                                    : kind === "single" ? "SingleSelectQuizScreen" : "IdentityScreen"
@@ -68,14 +67,8 @@ Rectangle {
                     if (kind === "theme") {
                         item.done.connect(name => root.state.chooseTheme(name))
                     } else if (kind === "permission") {
-                        // The reminders module's page reports that it is done with
-                        // one of these signals.
-                        for (const name of ["next", "done", "finished"]) {
-                            if (item[name] && item[name].connect) {
-                                item[name].connect(() => root.state.permissionDone())
-                                break
-                            }
-                        }
+                        // The reminders module's page: "ENABLE REMINDERS" ends in next().
+                        item.next.connect(() => root.state.permissionDone())
                     } else {
                         item.answered.connect(value => root.state.answer(value))
                     }
