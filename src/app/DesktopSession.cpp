@@ -3,6 +3,8 @@
 #include "App.h"
 #include "BackgroundReminders.h"
 
+#include "background/BackgroundProgram.h"
+
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "data/LinkService.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QUrl>
+#include <cstring>
 #include <utility>
 
 namespace dayloom {
@@ -23,6 +26,9 @@ StartArguments StartArguments::parse(const QStringList &arguments)
             args.background = true;
         else if (arg == QLatin1String("--quit"))
             args.quit = true;
+        else if (arg.startsWith(QLatin1String(BackgroundProgram::kNotificationOption)))
+            args.notification = ReceivedAction::decode(
+                arg.mid(qsizetype(std::strlen(BackgroundProgram::kNotificationOption))).toUtf8());
         else if (!arg.startsWith(QLatin1Char('-')))
             args.links << arg;
     }
@@ -81,7 +87,7 @@ DesktopSession::Outcome DesktopSession::start()
     if (!server_->listen())
         Log::print(QStringLiteral("a second start cannot reach this Dayloom"));
     reminders_->apply();
-    if (arguments_.background && arguments_.links.isEmpty()) {
+    if (arguments_.backgroundOnly()) {
         if (!reminders_->enabled()) {
             Log::print(QStringLiteral("reminders when Dayloom is closed are off: not staying in the background"));
             return Outcome::Done;
@@ -94,7 +100,7 @@ DesktopSession::Outcome DesktopSession::start()
     // handles them before the launch decision reads their boxes.
     for (const QString &link : arguments_.links)
         LinkService::receiveLink(link, true);
-    if (!showWindow())
+    if (!showWindow(arguments_.notification))
         return Outcome::Failed;
     return Outcome::Running;
 }
@@ -152,7 +158,7 @@ int DesktopSession::handOver(int &argc, char **argv, const QString &refusal)
 {
     QCoreApplication core(argc, argv);
     const StartArguments args = StartArguments::parse(QCoreApplication::arguments().mid(1));
-    if (args.background && args.links.isEmpty()) {
+    if (args.backgroundOnly()) {
         // The running Dayloom shows the reminders already.
         return 0;
     }

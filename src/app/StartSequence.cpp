@@ -13,8 +13,18 @@
 #include "ui/ThemeSwitcher.h"
 
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace dayloom {
+
+namespace {
+std::vector<std::pair<QString, std::function<void()>>> &deferred()
+{
+    static std::vector<std::pair<QString, std::function<void()>>> steps;
+    return steps;
+}
+} // namespace
 
 void StartSequence::step(const QString &failurePrefix, const std::function<void()> &body)
 {
@@ -24,6 +34,20 @@ void StartSequence::step(const QString &failurePrefix, const std::function<void(
         Log::print(failurePrefix + QString::fromUtf8(e.what()));
     }
 }
+
+void StartSequence::defer(const QString &failurePrefix, std::function<void()> body)
+{
+    deferred().emplace_back(failurePrefix, std::move(body));
+}
+
+void StartSequence::runDeferred()
+{
+    // A step may defer another one: that one waits for the next call.
+    for (const auto &[prefix, body] : std::exchange(deferred(), {}))
+        step(prefix, body);
+}
+
+bool StartSequence::hasDeferred() { return !deferred().empty(); }
 
 bool StartSequence::run()
 {
@@ -38,7 +62,8 @@ bool StartSequence::run()
     step(QStringLiteral("crash reports not set up: "), [] { CrashReports::install(); });
     AppSetup::startServices();
     step(QStringLiteral("push service not set up: "), [] { NotificationService::setupOneSignal(); });
-    step(QStringLiteral("audio not set up: "), [] {
+    // The players load the sounds in the media framework, which is slow to start.
+    defer(QStringLiteral("audio not set up: "), [] {
         AudioSessionService::configureNormal();
         SoundService::initialize();
     });

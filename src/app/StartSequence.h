@@ -12,7 +12,8 @@ namespace dayloom {
 //  3. the crash-report sink and the attribution client;
 //  4. the local boxes, the widget feed and the live-activity channel;
 //  5. the push-notification service;
-//  6. the audio session for normal playback (once) and the sound effects;
+//  6. the audio session for normal playback (once) and the sound effects,
+//     deferred: queued until the first frame of home (runDeferred());
 //  7. the saved light/dark mode read;
 //  8. the notification channels and the handler of notification actions.
 // (The translations are installed with the rest of the process set-up.)
@@ -22,6 +23,12 @@ struct StartSequence {
 
     // One step: runs it, printing a failure as prefix + the error text.
     static void step(const QString &failurePrefix, const std::function<void()> &body);
+    // A step nothing needs before the first frame of home: queued, run as a
+    // step by runDeferred().
+    static void defer(const QString &failurePrefix, std::function<void()> body);
+    // Runs the queued steps in their order (the app root, once home is drawn).
+    static void runDeferred();
+    static bool hasDeferred();
 };
 
 } // namespace dayloom

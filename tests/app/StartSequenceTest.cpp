@@ -56,6 +56,12 @@ TEST_F(StartSequenceTest, EveryServiceIsReadyForTheLaunch)
     for (const char *box : {"referral", "sharedRoutine", "activeRoutine", "completionStats"})
         EXPECT_TRUE(BoxStore::instance().isBoxOpen(box)) << box;
     EXPECT_TRUE(channelsRegistered());
+    // The sounds wait for the first frame of home.
+    EXPECT_EQ(AudioSessionService::configureCount(), configured);
+    EXPECT_FALSE(devices->audio.calls.contains("kaching.mp3:load"));
+    ASSERT_TRUE(StartSequence::hasDeferred());
+    StartSequence::runDeferred();
+    EXPECT_FALSE(StartSequence::hasDeferred());
     EXPECT_EQ(AudioSessionService::configureCount(), configured + 1);
     EXPECT_TRUE(devices->audio.calls.contains("kaching.mp3:load")) << devices->audio.calls.join(' ').toStdString();
     const auto tasks = BackgroundTasks::registered();
@@ -78,6 +84,7 @@ TEST_F(StartSequenceTest, AFailingStepIsPrintedAndTheStartGoesOn)
     EXPECT_TRUE(log.containsPrefix("local services not started: "));
     EXPECT_TRUE(BackgroundTasks::registered().empty());
     EXPECT_TRUE(channelsRegistered());
+    StartSequence::runDeferred();
 }
 
 } // namespace
