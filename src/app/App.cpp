@@ -76,7 +76,7 @@ bool App::start()
 
 void App::runDeferredAfterFirstScreen()
 {
-    if (!StartSequence::hasDeferred())
+    if (!StartSequence::isHolding())
         return;
     // The first screen the launch decision puts in place of the splash, once drawn.
     auto left = std::make_shared<QMetaObject::Connection>();

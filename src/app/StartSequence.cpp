@@ -24,6 +24,7 @@ std::vector<std::pair<QString, std::function<void()>>> &deferred()
     static std::vector<std::pair<QString, std::function<void()>>> steps;
     return steps;
 }
+bool g_holding = false;
 } // namespace
 
 void StartSequence::step(const QString &failurePrefix, const std::function<void()> &body)
@@ -35,14 +36,21 @@ void StartSequence::step(const QString &failurePrefix, const std::function<void(
     }
 }
 
+void StartSequence::holdUntilFirstScreen() { g_holding = true; }
+
+bool StartSequence::isHolding() { return g_holding; }
+
 void StartSequence::defer(const QString &failurePrefix, std::function<void()> body)
 {
-    deferred().emplace_back(failurePrefix, std::move(body));
+    if (g_holding)
+        deferred().emplace_back(failurePrefix, std::move(body));
+    else
+        step(failurePrefix, body);
 }
 
 void StartSequence::runDeferred()
 {
-    // A step may defer another one: that one waits for the next call.
+    g_holding = false;
     for (const auto &[prefix, body] : std::exchange(deferred(), {}))
         step(prefix, body);
 }
@@ -51,6 +59,7 @@ bool StartSequence::hasDeferred() { return !deferred().empty(); }
 
 bool StartSequence::run()
 {
+    holdUntilFirstScreen();
     step(QStringLiteral("cloud services not opened: "), [] {
         DocumentStore::instance();
         AuthBackend::instance();

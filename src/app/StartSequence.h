@@ -23,10 +23,15 @@ struct StartSequence {
 
     // One step: runs it, printing a failure as prefix + the error text.
     static void step(const QString &failurePrefix, const std::function<void()> &body);
-    // A step nothing needs before the first frame of home: queued, run as a
-    // step by runDeferred().
+    // From run() until runDeferred(): steps nothing needs before the first
+    // frame of home are deferred.
+    static void holdUntilFirstScreen();
+    static bool isHolding();
+    // A step nothing needs before the first frame of home: while holding,
+    // queued and run as a step by runDeferred(); otherwise run at once.
     static void defer(const QString &failurePrefix, std::function<void()> body);
-    // Runs the queued steps in their order (the app root, once home is drawn).
+    // Ends the hold and runs the queued steps in their order (the app root,
+    // once the first screen after the splash is drawn).
     static void runDeferred();
     static bool hasDeferred();
 };

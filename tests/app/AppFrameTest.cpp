@@ -31,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        StartSequence::runDeferred(); // no hold outlives the test
         DocumentStore::closeInstance();
         AuthBackend::closeInstance();
         AppTest::TearDown();
@@ -175,6 +176,7 @@ TEST_F(AppFrameTest, AReturningUserLandsOnHome)
         QTest::qWait(10);
     // What the start sequence left for later (the sounds) waits for home's first frame.
     int deferredRuns = 0;
+    StartSequence::holdUntilFirstScreen();
     StartSequence::defer(QStringLiteral("deferred step failed: "), [&] { ++deferredRuns; });
     App app(false);
     ASSERT_TRUE(app.start());

@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override
     {
+        StartSequence::runDeferred(); // no hold outlives the test
         devices.reset();
         BoxStore::closeInstance();
         BackgroundTasks::reset();
@@ -62,6 +63,7 @@ TEST_F(StartSequenceTest, EveryServiceIsReadyForTheLaunch)
     ASSERT_TRUE(StartSequence::hasDeferred());
     StartSequence::runDeferred();
     EXPECT_FALSE(StartSequence::hasDeferred());
+    EXPECT_FALSE(StartSequence::isHolding());
     EXPECT_EQ(AudioSessionService::configureCount(), configured + 1);
     EXPECT_TRUE(devices->audio.calls.contains("kaching.mp3:load")) << devices->audio.calls.join(' ').toStdString();
     const auto tasks = BackgroundTasks::registered();
@@ -84,7 +86,6 @@ TEST_F(StartSequenceTest, AFailingStepIsPrintedAndTheStartGoesOn)
     EXPECT_TRUE(log.containsPrefix("local services not started: "));
     EXPECT_TRUE(BackgroundTasks::registered().empty());
     EXPECT_TRUE(channelsRegistered());
-    StartSequence::runDeferred();
 }
 
 } // namespace
