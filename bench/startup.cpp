@@ -59,7 +59,11 @@ QCoro::Task<int> seed()
     if (!user)
         user = co_await Auth::signInAnon();
     co_await Database::createUser(*user);
-    ValueMap past {{QStringLiteral("onboardingStep"), std::int64_t(4)}};
+    // Past the onboarding, and past the newsletter pop-up of the sixth launch, so
+    // every measured start ends on home.
+    ValueMap past {{QStringLiteral("onboardingStep"), std::int64_t(4)},
+                   {QStringLiteral("communityPopupTime"),
+                    Timestamp::fromLocal(LocalDateTime::fromFields(2024, 1, 2, 8, 0))}};
     co_await Database::writeUserData(std::move(past));
     const QStringList days = DateHelper::englishDayNames();
     int made = 0;
