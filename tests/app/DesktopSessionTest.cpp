@@ -418,6 +418,8 @@ TEST(InstalledTree, HasValidDesktopEntriesIconsAndLicences)
 
     const QFileInfo program(root.filePath(QStringLiteral("bin/dayloom")));
     EXPECT_TRUE(program.isExecutable());
+    // The login start runs the background program found beside it.
+    EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("bin/dayloom-background"))).isExecutable());
     const QString entry = root.filePath(QStringLiteral("share/applications/dayloom.desktop"));
     EXPECT_EQ(test::desktopEntryProblems(entry), QString());
     QFile file(entry);
