@@ -122,9 +122,10 @@ void BackgroundProgram::execInstead(char **argv)
 int BackgroundProgram::main(int argc, char **argv)
 {
     std::optional<WindowRequest> request;
+    // One Dayloom per data folder: with one running, it shows the reminders
+    // already. The window program takes the lock over.
+    std::optional<DataFolderLock> folderLock;
     {
-        // One Dayloom per data folder: with one running, it shows the reminders already.
-        std::optional<DataFolderLock> folderLock;
         try {
             folderLock.emplace(Paths::dataDir());
         } catch (const DataFolderLockError &e) {
@@ -150,8 +151,12 @@ int BackgroundProgram::main(int argc, char **argv)
         request = program.windowRequest();
         NotificationCenter::closeInstance();
     }
-    // The lock, the bus name and the socket are let go of: the window program takes them.
-    return request ? execWindow(*request) : 0;
+    if (!request)
+        return 0;
+    // The bus name and the socket are let go of, the lock is handed on: the
+    // window program takes them.
+    folderLock->handOnAcrossExec();
+    return execWindow(*request);
 }
 
 } // namespace dayloom
