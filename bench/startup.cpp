@@ -1,15 +1,17 @@
 // Cold start of one process to its first frame, for scripts/measure-startup:
 //
 //   startup seed           stores a returning user with 100 routines in DAYLOOM_DATA_DIR
-//   startup app            starts Dayloom as main does and ends at the home shell's first frame
+//   startup app            starts Dayloom through main's own path (AppMain::run) and ends
+//                          at the home shell's first frame
 //   startup bare           a bare Qt Quick window, started the same way, ends at its first frame
 //
 // "app" and "bare" print one line: "<mode> <ms since DAYLOOM_T0> <peak KiB>", where
 // DAYLOOM_T0 is the launcher's clock (CLOCK_REALTIME nanoseconds) just before it
 // started this process, so loading the program and its libraries counts.
 #include "app/App.h"
+#include "app/AppMain.h"
 #include "app/AppSetup.h"
-#include "app/StartSequence.h"
+#include "app/DesktopSession.h"
 #include "core/Log.h"
 #include "data/Auth.h"
 #include "data/Database.h"
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <qcoro/qcorotask.h>
@@ -56,7 +59,11 @@ QCoro::Task<int> seed()
     if (!user)
         user = co_await Auth::signInAnon();
     co_await Database::createUser(*user);
-    ValueMap past {{QStringLiteral("onboardingStep"), std::int64_t(4)}};
+    // Past the onboarding, and past the newsletter pop-up of the sixth launch, so
+    // every measured start ends on home.
+    ValueMap past {{QStringLiteral("onboardingStep"), std::int64_t(4)},
+                   {QStringLiteral("communityPopupTime"),
+                    Timestamp::fromLocal(LocalDateTime::fromFields(2024, 1, 2, 8, 0))}};
     co_await Database::writeUserData(std::move(past));
     const QStringList days = DateHelper::englishDayNames();
     int made = 0;
@@ -103,33 +110,36 @@ int main(int argc, char **argv)
         }, Qt::QueuedConnection);
         return QGuiApplication::exec();
     }
-    QGuiApplication app(argc, argv);
-    AppSetup::initialiseProcess(app);
-    if (mode == "seed") {
-        NotificationService::initialize();
-        const int made = QCoro::waitFor(seed());
-        std::printf("%d routines stored\n", made);
-        return made == 100 ? 0 : 1;
+    if (mode == "app") {
+        Log::setQuiet(true);
+        // The program sees no arguments of its own (the mode is not a link to open).
+        int appArgc = 1;
+        char *appArgv[] = {argv[0], nullptr};
+        return AppMain::run(appArgc, appArgv, [](DesktopSession &session) {
+            QObject::connect(&session, &DesktopSession::windowOpened, &session, [&session] {
+                App &root = *session.app();
+                // The first frame drawn once the home shell is the route.
+                auto home = std::make_shared<bool>(false);
+                QObject::connect(&root.navigator(), &Navigator::stackChanged, &root, [&root, home] {
+                    *home = root.navigator().routeNames() == QStringList {QStringLiteral("Home")};
+                });
+                QObject::connect(root.window(), &QQuickWindow::frameSwapped, &root, [home] {
+                    if (!*home)
+                        return;
+                    report("app");
+                    QCoreApplication::exit(0);
+                }, Qt::QueuedConnection);
+            });
+        });
     }
-    if (mode != "app") {
+    if (mode != "seed") {
         std::fprintf(stderr, "usage: startup seed|app|bare\n");
         return 2;
     }
-    Log::setQuiet(true);
-    const bool dark = StartSequence::run();
-    App root(dark);
-    if (!root.start())
-        return 1;
-    // The first frame drawn once the home shell is the route.
-    bool home = false;
-    QObject::connect(&root.navigator(), &Navigator::stackChanged, &app, [&] {
-        home = root.navigator().routeNames() == QStringList {QStringLiteral("Home")};
-    });
-    QObject::connect(root.window(), &QQuickWindow::frameSwapped, &app, [&] {
-        if (!home)
-            return;
-        report("app");
-        QCoreApplication::exit(0);
-    }, Qt::QueuedConnection);
-    return QGuiApplication::exec();
+    QGuiApplication app(argc, argv);
+    AppSetup::initialiseProcess(app);
+    NotificationService::initialize();
+    const int made = QCoro::waitFor(seed());
+    std::printf("%d routines stored\n", made);
+    return made == 100 ? 0 : 1;
 }

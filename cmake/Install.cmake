@@ -7,7 +7,7 @@ set(DAYLOOM_LINK_SCHEME "dayloom" CACHE STRING
 set(DAYLOOM_WIDGET_LINK_SCHEME "glanceboard" CACHE STRING
   "Scheme of the widget's tap links, opened by Dayloom too (the widgetLinkScheme setting's value)")
 
-install(TARGETS dayloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS dayloom dayloom-background RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/desktop/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES
   ${CMAKE_SOURCE_DIR}/assets/fonts/Nunito-OFL.txt

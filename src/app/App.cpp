@@ -3,6 +3,7 @@
 #include "AppSetup.h"
 #include "AppState.h"
 #include "LaunchDecision.h"
+#include "StartSequence.h"
 #include "data/LinkService.h"
 #include "data/StudyService.h"
 #include "ui/Launcher.h"
@@ -15,12 +16,14 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <memory>
 #include <utility>
 
 namespace dayloom {
 
 namespace {
 App *g_app = nullptr;
+const QString kSplashRoute = QStringLiteral("/");
 
 // The launch decision, then the notice of data set aside at the start.
 QCoro::Task<void> launch()
@@ -66,16 +69,40 @@ bool App::start()
 {
     // The splash decides where the app opens once its first frame is drawn.
     Launcher::setLaunch([] { launch(); });
-    navigator_->push(QStringLiteral("/"), QStringLiteral("SplashScreen"), {}, Transition::None);
+    navigator_->push(kSplashRoute, QStringLiteral("SplashScreen"), {}, Transition::None);
     engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml")));
     if (engine_->rootObjects().isEmpty()) {
         Log::print(QStringLiteral("could not load the app window"));
         return false;
     }
+    runDeferredAfterFirstScreen();
     // A tapped notification only brings the app to the front; what it opens is the
     // action handler's business.
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &App::bringToFront);
     return true;
+}
+
+void App::runDeferredAfterFirstScreen()
+{
+    if (!StartSequence::isHolding())
+        return;
+    // The first screen the launch decision puts in place of the splash, once drawn.
+    auto left = std::make_shared<QMetaObject::Connection>();
+    *left = connect(navigator_.get(), &Navigator::stackChanged, this, [this, left] {
+        if (navigator_->routeNames().contains(kSplashRoute))
+            return;
+        disconnect(*left);
+        QQuickWindow *w = window();
+        if (!w) {
+            StartSequence::runDeferred();
+            return;
+        }
+        auto drawn = std::make_shared<QMetaObject::Connection>();
+        *drawn = connect(w, &QQuickWindow::frameSwapped, this, [drawn] {
+            disconnect(*drawn);
+            StartSequence::runDeferred();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void App::bringToFront()

@@ -16,7 +16,8 @@ class ThemeSwitcher;
 
 // The app root: owns the theme switcher, the navigator and the shared state for
 // the process, opens the window and installs the splash screen as the first
-// route, whose first frame starts the launch decision.
+// route, whose first frame starts the launch decision. The start sequence's
+// deferred steps run once the screen the decision opens has been drawn.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,10 @@ signals:
     void resumed();
 
 private:
+    // What the start sequence left for later runs once the first screen after
+    // the splash has been drawn.
+    void runDeferredAfterFirstScreen();
+
     std::unique_ptr<ThemeSwitcher> themes_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Navigator> navigator_;

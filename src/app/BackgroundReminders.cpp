@@ -15,11 +15,7 @@ BackgroundReminders::BackgroundReminders(std::optional<AutostartEntry> entry, QO
 {
 }
 
-AutostartEntry BackgroundReminders::userEntry(const QString &program)
-{
-    return AutostartEntry(AutostartEntry::userFolder(), QString::fromLatin1(kEntryFileName), program,
-                          {QString::fromLatin1(kArgument)});
-}
+AutostartEntry BackgroundReminders::userEntry(const QString &program) { return BackgroundProgram::loginEntry(program); }
 
 BackgroundReminders *BackgroundReminders::current() { return g_current; }
 
@@ -33,10 +29,7 @@ BackgroundReminders *BackgroundReminders::create(QQmlEngine *, QJSEngine *)
     return g_current;
 }
 
-bool BackgroundReminders::enabled() const
-{
-    return Preferences::value(QString::fromLatin1(kPreferenceKey), true).toBool();
-}
+bool BackgroundReminders::enabled() const { return BackgroundProgram::enabled(); }
 
 void BackgroundReminders::setEnabled(bool on)
 {

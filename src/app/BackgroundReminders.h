@@ -1,5 +1,6 @@
 #pragma once
 
+#include "background/BackgroundProgram.h"
 #include "platform/Autostart.h"
 
 #include <QObject>
@@ -22,9 +23,9 @@ class BackgroundReminders : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 public:
-    static constexpr const char *kPreferenceKey = "backgroundReminders";
-    static constexpr const char *kArgument = "--background";
-    static constexpr const char *kEntryFileName = "dayloom.desktop";
+    static constexpr const char *kPreferenceKey = BackgroundProgram::kPreferenceKey;
+    static constexpr const char *kArgument = BackgroundProgram::kArgument;
+    static constexpr const char *kEntryFileName = BackgroundProgram::kEntryFileName;
 
     // Without an entry the preference changes no file (Dayloom running on a data
     // folder other than the default one leaves the login start alone).

@@ -4,6 +4,8 @@
 #include "Automation.h"
 #include "BackgroundReminders.h"
 
+#include "background/BackgroundProgram.h"
+
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "data/LinkService.h"
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QGuiApplication>
 #include <QUrl>
+#include <cstring>
 #include <utility>
 
 namespace dayloom {
@@ -25,6 +28,9 @@ StartArguments StartArguments::parse(const QStringList &arguments)
             args.background = true;
         else if (arg == QLatin1String("--quit"))
             args.quit = true;
+        else if (arg.startsWith(QLatin1String(BackgroundProgram::kNotificationOption)))
+            args.notification = ReceivedAction::decode(
+                arg.mid(qsizetype(std::strlen(BackgroundProgram::kNotificationOption))).toUtf8());
         else if (!arg.startsWith(QLatin1Char('-')))
             args.links << arg;
     }
@@ -87,7 +93,7 @@ DesktopSession::Outcome DesktopSession::start()
     if (!server_->listen())
         Log::print(QStringLiteral("a second start cannot reach this Dayloom"));
     reminders_->apply();
-    if (arguments_.background && arguments_.links.isEmpty()) {
+    if (arguments_.backgroundOnly()) {
         if (!reminders_->enabled()) {
             Log::print(QStringLiteral("reminders when Dayloom is closed are off: not staying in the background"));
             return Outcome::Done;
@@ -100,7 +106,7 @@ DesktopSession::Outcome DesktopSession::start()
     // handles them before the launch decision reads their boxes.
     for (const QString &link : arguments_.links)
         LinkService::receiveLink(link, true);
-    if (!showWindow())
+    if (!showWindow(arguments_.notification))
         return Outcome::Failed;
     return Outcome::Running;
 }
@@ -172,7 +178,7 @@ int DesktopSession::handOver(int &argc, char **argv, const QString &refusal)
 {
     QCoreApplication core(argc, argv);
     const StartArguments args = StartArguments::parse(QCoreApplication::arguments().mid(1));
-    if (args.background && args.links.isEmpty()) {
+    if (args.backgroundOnly()) {
         // The running Dayloom shows the reminders already.
         return 0;
     }

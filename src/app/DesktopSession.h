@@ -24,6 +24,12 @@ struct StartArguments {
     bool quit = false;
     // Links to open (a Dayloom link clicked in another program).
     QStringList links;
+    // --notification=JSON: the window opens for this tapped notification
+    // (handed on by dayloom-background).
+    std::optional<ReceivedAction> notification;
+
+    // Only the background: no window, link or notification to open, no --quit.
+    bool backgroundOnly() const { return background && !quit && links.isEmpty() && !notification; }
 
     // Reads the arguments after the program name; unknown options are ignored.
     static StartArguments parse(const QStringList &arguments);

@@ -2,6 +2,7 @@
 
 #include "BottomNavState.h"
 #include "LaunchConfig.h"
+#include "StartSequence.h"
 
 #include "core/Analytics.h"
 #include "core/Clock.h"
@@ -292,6 +293,16 @@ QCoro::Task<void> recordLaunch(const Account &account)
     }
 }
 
+QCoro::Task<void> resyncReminders(bool routineAlarm)
+{
+    try {
+        const std::vector<Routine> routines = co_await Database::getRoutines();
+        co_await NotificationService::syncNotifs(routines, routineAlarm);
+    } catch (const std::exception &e) {
+        Log::print(reason(e));
+    }
+}
+
 QCoro::Task<void> decide(bool mayFallBack)
 {
     // 3. The account and the remote configuration.
@@ -315,12 +326,13 @@ QCoro::Task<void> decide(bool mayFallBack)
     // 15. The routine of a tapped notification.
     if (co_await openLaunchRoutine(account))
         co_return;
-    // 16. Reminders in step with the routines.
-    try {
-        const std::vector<Routine> routines = co_await Database::getRoutines();
-        co_await NotificationService::syncNotifs(routines, account.routineAlarm);
-    } catch (const std::exception &e) {
-        Log::print(reason(e));
+    // 16. Reminders in step with the routines; the schedule keeps the last plan
+    // until the first screen is drawn, so the start waits for none of this.
+    if (StartSequence::isHolding()) {
+        const bool routineAlarm = account.routineAlarm;
+        StartSequence::defer({}, [routineAlarm] { resyncReminders(routineAlarm); });
+    } else {
+        co_await resyncReminders(account.routineAlarm);
     }
     // 17. The screen the onboarding step calls for.
     LaunchDecision::decideOnboardingScreen(account.onboardingStep, account.sawStreakScreenOnboarding);

@@ -1,6 +1,7 @@
 #include "SettingsScreenState.h"
 
 #include "AppState.h"
+#include "BackgroundReminders.h"
 
 #include "core/Analytics.h"
 #include "core/Log.h"
@@ -34,6 +35,9 @@ QVariantMap row(const char *id, const char *kind, const QString &label, const QV
 
 QString supportEmail() { return Settings::value(QStringLiteral("supportEmail")); }
 
+// The process-wide preference (one that writes no login entry when the app set none).
+BackgroundReminders &backgroundReminders() { return *BackgroundReminders::create(nullptr, nullptr); }
+
 bool push(const QString &route, const QString &screen) { return Utils::openIfPresent(route, screen); }
 
 // The confirmation sheet closes before the action, which may show its own screens.
@@ -53,6 +57,7 @@ SettingsScreenState::SettingsScreenState(AppState *app, QObject *parent)
     if (ThemeSwitcher *themes = ThemeSwitcher::current())
         connect(themes, &ThemeSwitcher::themeChanged, this, &SettingsScreenState::changed);
     connect(&AuthBackend::instance(), &AuthBackend::stateChanged, this, &SettingsScreenState::changed);
+    connect(&backgroundReminders(), &BackgroundReminders::enabledChanged, this, &SettingsScreenState::changed);
 }
 
 SettingsScreenState::~SettingsScreenState() = default;
@@ -98,6 +103,8 @@ QVariantList SettingsScreenState::rows() const
     out << row("hourFormat", "switch", tr("Show 24h time"), Singleton::instance().hourFormat.is24Hour());
     if (Singleton::instance().streakFeature)
         out << row("streak", "switch", tr("Show accountability streak"), account.showAccountabilityStreak);
+    out << row("backgroundReminders", "switch", tr("Reminders when Dayloom is closed"),
+               backgroundReminders().enabled());
     if (!account.communityEmail)
         out << row("community", "tile", tr("Join self-improvement community 🤝"));
     out << row("contact", "contact", supportEmail());
@@ -168,6 +175,8 @@ void SettingsScreenState::toggle(const QString &id, bool on)
         set24HourTime(on);
     else if (id == QLatin1String("streak"))
         setShowStreak(on);
+    else if (id == QLatin1String("backgroundReminders"))
+        backgroundReminders().setEnabled(on);
 }
 
 void SettingsScreenState::setDarkMode(bool on)

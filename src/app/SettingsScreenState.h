@@ -11,7 +11,8 @@ namespace dayloom {
 class AppState;
 
 // The settings: who is signed in, the appearance and behaviour switches (stored
-// on the account, in the theme switcher or process-wide), links out of the app,
+// on the account, in the theme switcher, process-wide or in the device
+// preferences), links out of the app,
 // the FAQ, log out and deleting all data. Holds nothing of its own: it redraws
 // from the shared account, the signed-in user, the theme and the flags.
 //

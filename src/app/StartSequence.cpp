@@ -14,8 +14,19 @@
 #include "ui/ThemeSwitcher.h"
 
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace dayloom {
+
+namespace {
+std::vector<std::pair<QString, std::function<void()>>> &deferred()
+{
+    static std::vector<std::pair<QString, std::function<void()>>> steps;
+    return steps;
+}
+bool g_holding = false;
+} // namespace
 
 void StartSequence::step(const QString &failurePrefix, const std::function<void()> &body)
 {
@@ -26,8 +37,30 @@ void StartSequence::step(const QString &failurePrefix, const std::function<void(
     }
 }
 
+void StartSequence::holdUntilFirstScreen() { g_holding = true; }
+
+bool StartSequence::isHolding() { return g_holding; }
+
+void StartSequence::defer(const QString &failurePrefix, std::function<void()> body)
+{
+    if (g_holding)
+        deferred().emplace_back(failurePrefix, std::move(body));
+    else
+        step(failurePrefix, body);
+}
+
+void StartSequence::runDeferred()
+{
+    g_holding = false;
+    for (const auto &[prefix, body] : std::exchange(deferred(), {}))
+        step(prefix, body);
+}
+
+bool StartSequence::hasDeferred() { return !deferred().empty(); }
+
 bool StartSequence::run()
 {
+    holdUntilFirstScreen();
     step(QStringLiteral("cloud services not opened: "), [] {
         DocumentStore::instance();
         AuthBackend::instance();
@@ -40,7 +73,8 @@ bool StartSequence::run()
     step(QStringLiteral("attribution client not set up: "), [] { Attribution::init(); });
     AppSetup::startServices();
     step(QStringLiteral("push service not set up: "), [] { NotificationService::setupOneSignal(); });
-    step(QStringLiteral("audio not set up: "), [] {
+    // The players load the sounds in the media framework, which is slow to start.
+    defer(QStringLiteral("audio not set up: "), [] {
         AudioSessionService::configureNormal();
         SoundService::initialize();
     });

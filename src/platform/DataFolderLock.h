@@ -40,7 +40,17 @@ public:
 
     const QString &folder() const { return folder_; }
 
+    // Keeps the lock held through an exec of the next program, which takes it
+    // over: a DataFolderLock of the same folder there adopts it (named by
+    // kHandedOnVariable), so no other start can take the folder in between.
+    // This object lets go of it without unlocking.
+    void handOnAcrossExec();
+    static constexpr const char *kHandedOnVariable = "DAYLOOM_LOCK_FD";
+
 private:
+    // Takes over the lock a previous program handed on, when it is this folder's.
+    bool adopt(const QString &file);
+
     QString folder_;
     int fd_ = -1;
 };

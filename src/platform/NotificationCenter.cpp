@@ -167,6 +167,42 @@ NotificationContent decodeContent(const QByteArray &text)
     return c;
 }
 
+} // namespace
+
+QByteArray ReceivedAction::encode() const
+{
+    OrderedJson j = {
+        {"id", id},
+        {"channelKey", channelKey.toStdString()},
+        {"title", optionalText(title)},
+        {"body", optionalText(body)},
+        {"payload", toTaggedJson(Value(payload))},
+        {"buttonKeyPressed", buttonKeyPressed.toStdString()},
+    };
+    return QByteArray::fromStdString(j.dump());
+}
+
+std::optional<ReceivedAction> ReceivedAction::decode(const QByteArray &text)
+{
+    try {
+        const OrderedJson j = OrderedJson::parse(text.toStdString());
+        ReceivedAction a;
+        a.id = j.at("id").get<std::int64_t>();
+        a.channelKey = readText(j.at("channelKey"));
+        a.title = readOptionalText(j.at("title"));
+        a.body = readOptionalText(j.at("body"));
+        const Value payload = fromTaggedJson(j.at("payload"));
+        if (payload.isMap())
+            a.payload = payload.toMap();
+        a.buttonKeyPressed = readText(j.at("buttonKeyPressed"));
+        return a;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
 QByteArray encodeSchedule(const NotificationSchedule &s)
 {
     OrderedJson j = {

@@ -107,6 +107,11 @@ struct ReceivedAction {
     std::optional<QString> body;
     ValueMap payload;
     QString buttonKeyPressed;
+
+    // As one line of JSON, for handing a tap to another process; decode()
+    // answers nullopt for text that is not such a line.
+    QByteArray encode() const;
+    static std::optional<ReceivedAction> decode(const QByteArray &text);
 };
 
 // Puts due notifications in front of the user. Implementations report taps

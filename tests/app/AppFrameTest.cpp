@@ -1,6 +1,7 @@
 #include "core/Preferences.h"
 #include "app/App.h"
 #include "app/AppState.h"
+#include "app/StartSequence.h"
 #include "data/Auth.h"
 #include "data/Database.h"
 #include "platform/AuthBackend.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        StartSequence::runDeferred(); // no hold outlives the test
         DocumentStore::closeInstance();
         AuthBackend::closeInstance();
         AppTest::TearDown();
@@ -172,12 +174,18 @@ TEST_F(AppFrameTest, AReturningUserLandsOnHome)
     }(&done);
     for (int i = 0; i < 100 && !done; ++i)
         QTest::qWait(10);
+    // What the start sequence left for later (the sounds) waits for home's first frame.
+    int deferredRuns = 0;
+    StartSequence::holdUntilFirstScreen();
+    StartSequence::defer(QStringLiteral("deferred step failed: "), [&] { ++deferredRuns; });
     App app(false);
     ASSERT_TRUE(app.start());
+    EXPECT_EQ(deferredRuns, 0);
     for (int i = 0; i < 300 && app.navigator().routeNames() != QStringList({"Home"}); ++i)
         QTest::qWait(10);
     ASSERT_EQ(app.navigator().routeNames(), QStringList({"Home"}));
     EXPECT_EQ(Auth::getUser()->uid, uid);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deferredRuns == 1; }, 3000));
     QTest::qWait(600); // the fade to home
     QQuickItem *empty = findItem(app.window()->contentItem(), "noRoutinesText");
     ASSERT_NE(empty, nullptr);

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/BackgroundReminders.h"
 #include "app/DesktopSession.h"
+#include "background/BackgroundProgram.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -18,6 +19,7 @@
 #include "support/Await.h"
 #include "support/TestSupport.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,22 @@ namespace {
 using test::runEventLoop;
 
 class DesktopSessionTest : public test::DesktopTest {};
+
+// The weekly reminder of a routine, due `seconds` from now.
+NotificationContent postReminderDueIn(int seconds, std::int64_t notificationId, const QString &name)
+{
+    const LocalDateTime due = Clock::now().addSeconds(seconds);
+    NotificationContent reminder;
+    reminder.id = NotificationService::reminderId(notificationId, due.weekday());
+    reminder.channelKey = QString::fromLatin1(NotificationService::kRoutineChannel);
+    reminder.title = name;
+    reminder.wakeUpScreen = true;
+    reminder.payload = {{QStringLiteral("routine"), Value(name)}};
+    EXPECT_TRUE(NotificationCenter::instance().post(
+        reminder, NotificationSchedule::calendar(due.weekday(), due.hour(), due.minute(), due.second(),
+                                                 NotificationCenter::localTimeZoneId(), true)));
+    return reminder;
+}
 
 TEST_F(DesktopSessionTest, InTheBackgroundADueReminderIsShownAndItsTapOpensTheWindowOnTheRoutine)
 {
@@ -228,6 +246,114 @@ TEST_F(DesktopSessionTest, ThePreferenceWritesAndRemovesTheLoginEntry)
     EXPECT_TRUE(entry.isInstalled());
 }
 
+TEST_F(DesktopSessionTest, TheBackgroundProgramHandsEveryRequestForAWindowOn)
+{
+    const auto program = [&] {
+        return std::make_unique<BackgroundProgram>(DesktopSession::address(), *appBus, std::nullopt);
+    };
+    // A tapped reminder: the window program is asked to open on it.
+    const NotificationContent reminder = postReminderDueIn(1, 12, QStringLiteral("Morning"));
+    auto tapped = program();
+    ASSERT_EQ(tapped->start(), BackgroundProgram::Outcome::Running);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.notified.empty(); }, 10000));
+    EXPECT_EQ(fake.notified[0].summary, QStringLiteral("Morning"));
+    EXPECT_EQ(fake.notified[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("dayloom"));
+    EXPECT_EQ(runEventLoop([&] { fake.invokeAction(101); }, 5000), 0) << "the tap ends the loop";
+    ASSERT_TRUE(tapped->windowRequest().has_value());
+    EXPECT_EQ(tapped->server(), nullptr) << "later starts wait for the window program";
+    const StartArguments opened = StartArguments::parse(tapped->windowRequest()->arguments);
+    ASSERT_TRUE(opened.notification.has_value());
+    EXPECT_FALSE(opened.backgroundOnly());
+    EXPECT_EQ(opened.notification->id, reminder.id);
+    EXPECT_EQ(opened.notification->channelKey, reminder.channelKey);
+    EXPECT_EQ(opened.notification->title, reminder.title);
+    EXPECT_EQ(opened.notification->payload, reminder.payload);
+    tapped.reset();
+
+    // A second start or the desktop: links, activation (with its token), quit.
+    const struct {
+        InstanceRequest request;
+        QStringList arguments;
+        QString token;
+    } cases[] = {{InstanceRequest::open({QStringLiteral("dayloom://routine?id=r-12")}),
+                  {QStringLiteral("dayloom://routine?id=r-12")}, {}},
+                 {InstanceRequest::activate({{QStringLiteral("activation-token"), QStringLiteral("t-1")}}), {},
+                  QStringLiteral("t-1")},
+                 {[] {
+                      InstanceRequest r;
+                      r.kind = InstanceRequest::Kind::Action;
+                      r.action = QStringLiteral("open-link");
+                      r.parameter = {QStringLiteral("dayloom://routine?id=r-3")};
+                      return r;
+                  }(),
+                  {QStringLiteral("dayloom://routine?id=r-3")}, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        auto asked = program();
+        ASSERT_EQ(asked->start(), BackgroundProgram::Outcome::Running);
+        QDBusConnection other = bus.connect(QStringLiteral("other"));
+        EXPECT_EQ(runEventLoop([&] { InstanceClient::sendOverBus(DesktopSession::address(), c.request, other); }, 5000), 0);
+        ASSERT_TRUE(asked->windowRequest().has_value());
+        EXPECT_EQ(asked->windowRequest()->arguments, c.arguments);
+        EXPECT_EQ(asked->windowRequest()->activationToken, c.token);
+    }
+    auto quitting = program();
+    ASSERT_EQ(quitting->start(), BackgroundProgram::Outcome::Running);
+    InstanceRequest quit;
+    quit.kind = InstanceRequest::Kind::Action;
+    quit.action = QStringLiteral("quit");
+    EXPECT_EQ(runEventLoop([&] { InstanceClient::sendOverBus(DesktopSession::address(), quit, bus.connect("q")); }, 5000), 0);
+    EXPECT_FALSE(quitting->windowRequest().has_value());
+}
+
+TEST_F(DesktopSessionTest, TheBackgroundProgramFollowsThePreferenceAndTheLoginEntry)
+{
+    const AutostartEntry entry(QDir(dataDir()).filePath(QStringLiteral("config/autostart")),
+                               QStringLiteral("dayloom.desktop"), QStringLiteral("/usr/bin/dayloom"),
+                               {QStringLiteral("--background")});
+    {
+        BackgroundProgram program(DesktopSession::address(), *appBus, entry);
+        ASSERT_EQ(program.start(), BackgroundProgram::Outcome::Running);
+        EXPECT_TRUE(entry.isInstalled()) << "the entry names the window program";
+    }
+    Preferences::setValue(BackgroundProgram::kPreferenceKey, false);
+    BackgroundProgram program(DesktopSession::address(), *appBus, entry);
+    EXPECT_EQ(program.start(), BackgroundProgram::Outcome::Done);
+    EXPECT_FALSE(QFile::exists(entry.path()));
+}
+
+// The programs as built: the login start runs the small background program,
+// which draws nothing, shows a due reminder, and becomes the window program
+// (the same process) when a window is asked for.
+TEST_F(DesktopSessionTest, ALoginStartRunsTheBackgroundProgramWhichBecomesTheWindowOnDemand)
+{
+    postReminderDueIn(3, 12, QStringLiteral("Morning"));
+    NotificationCenter::closeInstance(); // the started program shows it, not this one
+    std::unique_ptr<QProcess> started = startSecond({QStringLiteral("--background")}, true);
+    ASSERT_TRUE(started->waitForStarted(5000));
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(started->processId());
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(started->processId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.notified.empty(); }, 15000)) << started->readAllStandardError().toStdString();
+    EXPECT_EQ(fake.notified[0].summary, QStringLiteral("Morning"));
+    EXPECT_EQ(QFileInfo(exe).symLinkTarget(), QStringLiteral(DAYLOOM_BACKGROUND_BINARY));
+    QFile mapped(maps);
+    ASSERT_TRUE(mapped.open(QIODevice::ReadOnly));
+    const QByteArray libraries = mapped.readAll();
+    EXPECT_FALSE(libraries.contains("libQt6Gui")) << "nothing for drawing is loaded";
+    EXPECT_FALSE(libraries.contains("libQt6Quick"));
+
+    // Activated: the same process is the window program now, listening in its place.
+    EXPECT_EQ(runSecondStart({}, true, nullptr), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(exe).symLinkTarget() == QStringLiteral(DAYLOOM_BINARY); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appBus->interface()->isServiceRegistered(DesktopSession::address().busName); },
+                                15000));
+    EXPECT_EQ(started->state(), QProcess::Running);
+    QString output;
+    EXPECT_EQ(runSecondStart({QStringLiteral("--quit")}, true, &output), 0) << output.toStdString();
+    ASSERT_TRUE(started->waitForFinished(15000));
+    EXPECT_EQ(started->exitCode(), 0) << started->readAllStandardError().toStdString();
+}
+
 TEST(StartArgumentsTest, ReadsBackgroundQuitAndLinks)
 {
     const StartArguments a = StartArguments::parse({"--background", "dayloom://routine?id=1", "--unknown",
@@ -237,6 +363,17 @@ TEST(StartArgumentsTest, ReadsBackgroundQuitAndLinks)
     EXPECT_EQ(a.links, QStringList({"dayloom://routine?id=1", "https://dayloom.page.link/refer?code=x"}));
     EXPECT_TRUE(StartArguments::parse({"--quit"}).quit);
     EXPECT_FALSE(StartArguments::parse({}).background);
+    EXPECT_TRUE(StartArguments::parse({"--background"}).backgroundOnly());
+    EXPECT_FALSE(a.backgroundOnly());
+    EXPECT_FALSE(StartArguments::parse({"--background", "--quit"}).backgroundOnly());
+    // A notification handed on by the background program; one that is not JSON is none.
+    EXPECT_FALSE(StartArguments::parse({"--notification={broken"}).notification.has_value());
+    const auto tapped = StartArguments::parse({R"(--notification={"id":7,"channelKey":"c","title":null,"body":"b","payload":{"k":1},"buttonKeyPressed":""})"});
+    ASSERT_TRUE(tapped.notification.has_value());
+    EXPECT_EQ(tapped.notification->id, 7);
+    EXPECT_EQ(tapped.notification->body, QStringLiteral("b"));
+    EXPECT_EQ(tapped.notification->payload, (ValueMap {{QStringLiteral("k"), Value(std::int64_t(1))}}));
+    EXPECT_TRUE(tapped.links.isEmpty());
 }
 
 // The tree `cmake --install` makes: the program, a valid desktop entry that
@@ -254,6 +391,8 @@ TEST(InstalledTree, HasValidDesktopEntriesIconsAndLicences)
 
     const QFileInfo program(root.filePath(QStringLiteral("bin/dayloom")));
     EXPECT_TRUE(program.isExecutable());
+    // The login start runs the background program found beside it.
+    EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("bin/dayloom-background"))).isExecutable());
     const QString entry = root.filePath(QStringLiteral("share/applications/dayloom.desktop"));
     EXPECT_EQ(test::desktopEntryProblems(entry), QString());
     QFile file(entry);

@@ -99,7 +99,8 @@ protected:
             second.waitForFinished(5000);
             return -2;
         }
-        *output = QString::fromUtf8(second.readAllStandardError());
+        if (output)
+            *output = QString::fromUtf8(second.readAllStandardError());
         if (standardOutput)
             *standardOutput = QString::fromUtf8(second.readAllStandardOutput());
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;

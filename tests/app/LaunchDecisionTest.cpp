@@ -253,12 +253,25 @@ TEST_F(LaunchTest, RemindersAreResynchronised)
     Routine morning = routine("Morning", 2, {"Wednesday"});
     morning.startTime = Timestamp::fromLocal(at(2024, 1, 1, 7, 30));
     run(Database::createRoutine(morning, false));
+    const auto planned = [&] {
+        bool reminder = false;
+        for (const auto &n : center().listScheduled())
+            reminder |= n.content.channelKey == QLatin1String(NotificationService::kRoutineChannel);
+        return reminder;
+    };
     center().cancelAll();
     decide();
-    bool reminder = false;
-    for (const auto &n : center().listScheduled())
-        reminder |= n.content.channelKey == QLatin1String(NotificationService::kRoutineChannel);
-    EXPECT_TRUE(reminder);
+    EXPECT_TRUE(planned());
+
+    // Started by the app, the re-synchronisation waits for the first screen to be drawn.
+    center().cancelAll();
+    StartSequence::holdUntilFirstScreen();
+    decide();
+    EXPECT_EQ(nav->routeNames(), QStringList({"Home"}));
+    EXPECT_FALSE(planned());
+    StartSequence::runDeferred();
+    deliver();
+    EXPECT_TRUE(planned());
 }
 
 // ---- where the launch ends ------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/LaunchDecision.h"
+#include "app/StartSequence.h"
 #include "core/Singleton.h"
 #include "data/Database.h"
 #include "model/ActiveRun.h"

@@ -2,6 +2,7 @@
 #include "support/QmlFixture.h"
 
 #include "app/AppState.h"
+#include "app/BackgroundReminders.h"
 #include "app/LicensesScreenState.h"
 #include "app/SettingsScreenState.h"
 #include "core/Log.h"
@@ -12,6 +13,7 @@
 #include "data/Database.h"
 #include "platform/UrlLauncher.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -122,6 +124,35 @@ TEST_F(SettingsTest, SwitchesWriteTheAccountAndShowWhatIsStored)
     EXPECT_EQ(Singleton::instance().hourFormat.format(19, 5), "19:05");
 }
 
+TEST_F(SettingsTest, BackgroundRemindersSwitchKeepsThePreferenceAndTheLoginEntry)
+{
+    const AutostartEntry entry(QDir(dataDir()).filePath(QStringLiteral("config/autostart")),
+                               QStringLiteral("dayloom.desktop"), QStringLiteral("/usr/bin/dayloom"),
+                               {QStringLiteral("--background")});
+    BackgroundReminders reminders(entry);
+    BackgroundReminders::setCurrent(&reminders);
+    SettingsScreenState settings(app.get());
+    const auto shown = [&] {
+        for (const QVariant &r : settings.rows()) {
+            if (r.toMap().value("id") == "backgroundReminders")
+                return r.toMap().value("label").toString() + (r.toMap().value("value").toBool() ? " on" : " off");
+        }
+        return QString();
+    };
+    EXPECT_EQ(shown(), "Reminders when Dayloom is closed on") << "on by default";
+    int redraws = 0;
+    QObject::connect(&settings, &SettingsScreenState::changed, [&] { ++redraws; });
+    for (const bool on : {false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        settings.toggle("backgroundReminders", on);
+        EXPECT_EQ(shown(), QStringLiteral("Reminders when Dayloom is closed") + (on ? " on" : " off"));
+        EXPECT_EQ(Preferences::value(BackgroundReminders::kPreferenceKey, true).toBool(), on);
+        EXPECT_EQ(entry.isInstalled(), on);
+    }
+    EXPECT_EQ(redraws, 3);
+    BackgroundReminders::setCurrent(nullptr);
+}
+
 TEST_F(SettingsTest, RowsFollowTheUserTheFlagsAndTheAccount)
 {
     SettingsScreenState settings(app.get());
@@ -129,14 +160,14 @@ TEST_F(SettingsTest, RowsFollowTheUserTheFlagsAndTheAccount)
     EXPECT_TRUE(settings.isAnonymous());
     EXPECT_FALSE(settings.hasEmailAccount()); // no e-mail lines, no "Log out"
     EXPECT_EQ(rowIds(settings), QStringList({"review", "instagram", "theme", "darkMode", "keepAwake", "hourFormat",
-                                             "community", "contact", "lesson", "exportData", "importData",
-                                             "restoreBackup"}));
+                                             "backgroundReminders", "community", "contact", "lesson", "exportData",
+                                             "importData", "restoreBackup"}));
     Singleton::instance().streakFeature = true;
     run(Database::writeUserData({{"communityEmail", Value("me@example.org")}}));
     deliver();
     EXPECT_EQ(rowIds(settings), QStringList({"review", "instagram", "theme", "darkMode", "keepAwake", "hourFormat",
-                                             "streak", "contact", "lesson", "exportData", "importData",
-                                             "restoreBackup"}));
+                                             "streak", "backgroundReminders", "contact", "lesson", "exportData",
+                                             "importData", "restoreBackup"}));
 
     auth().linkWithEmail("me@example.org", "a-long-password");
     deliver();

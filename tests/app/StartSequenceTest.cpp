@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override
     {
+        StartSequence::runDeferred(); // no hold outlives the test
         devices.reset();
         BoxStore::closeInstance();
         BackgroundTasks::reset();
@@ -57,6 +58,13 @@ TEST_F(StartSequenceTest, EveryServiceIsReadyForTheLaunch)
     for (const char *box : {"referral", "sharedRoutine", "activeRoutine", "completionStats"})
         EXPECT_TRUE(BoxStore::instance().isBoxOpen(box)) << box;
     EXPECT_TRUE(channelsRegistered());
+    // The sounds wait for the first frame of home.
+    EXPECT_EQ(AudioSessionService::configureCount(), configured);
+    EXPECT_FALSE(devices->audio.calls.contains("kaching.mp3:load"));
+    ASSERT_TRUE(StartSequence::hasDeferred());
+    StartSequence::runDeferred();
+    EXPECT_FALSE(StartSequence::hasDeferred());
+    EXPECT_FALSE(StartSequence::isHolding());
     EXPECT_EQ(AudioSessionService::configureCount(), configured + 1);
     EXPECT_TRUE(devices->audio.calls.contains("kaching.mp3:load")) << devices->audio.calls.join(' ').toStdString();
     const auto tasks = BackgroundTasks::registered();

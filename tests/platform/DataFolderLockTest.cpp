@@ -4,6 +4,7 @@
 #include "platform/DataFolderLock.h"
 
 #include <QDir>
+#include <optional>
 #include <unistd.h>
 
 namespace dayloom {
@@ -47,6 +48,34 @@ TEST_F(DataFolderLockTest, OneProcessPerFolder)
     holder.kill();
     holder.wait();
     EXPECT_TRUE(refusal(shared).isEmpty());
+}
+
+// A lock handed on to the next program is adopted there, held all along; only
+// the open lock file of the same folder is taken over.
+TEST_F(DataFolderLockTest, AHandedOnLockIsAdoptedWithoutAGap)
+{
+    const QString shared = folder("shared");
+    {
+        std::optional<DataFolderLock> first(std::in_place, shared);
+        first->handOnAcrossExec();
+        first.reset(); // lets go of the object, not of the lock
+        // Another start (a process not handed the lock) is refused meanwhile.
+        const auto otherStartTakesIt = [&](int) {
+            qunsetenv(DataFolderLock::kHandedOnVariable);
+            return refusal(shared).isEmpty() ? 1 : 0;
+        };
+        EXPECT_EQ(test::runTogether(1, otherStartTakesIt), std::vector<int> {0});
+        DataFolderLock adopted(shared);
+        EXPECT_TRUE(qgetenv(DataFolderLock::kHandedOnVariable).isEmpty()) << "adopted once";
+        EXPECT_EQ(test::runTogether(1, otherStartTakesIt), std::vector<int> {0});
+    }
+    EXPECT_TRUE(refusal(shared).isEmpty()) << "free once the adopter goes";
+
+    // A handed-on lock of another folder is not this folder's.
+    DataFolderLock other(folder("other"));
+    other.handOnAcrossExec();
+    EXPECT_TRUE(refusal(shared).isEmpty());
+    EXPECT_TRUE(qgetenv(DataFolderLock::kHandedOnVariable).isEmpty());
 }
 
 // Within one process the lock is held until its object goes, then free again.

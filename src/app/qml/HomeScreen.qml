@@ -144,7 +144,8 @@ Item {
                 width: 220
                 height: 220
                 fillMode: Image.PreserveAspectFit
-                source: "qrc:/assets/illustrations/" + ThemeSwitcher.themePath + "checklist_flat.png"
+                // Decoded only when it shows.
+                source: root.state.hasRoutines ? "" : "qrc:/assets/illustrations/" + ThemeSwitcher.themePath + "checklist_flat.png"
                 sourceSize.width: 440
             }
             StyledText {
@@ -162,12 +163,16 @@ Item {
             home: root.state
         }
 
-        HomeRows {
+        // Made only while it shows (a list makes its rows in view even when hidden).
+        Loader {
             objectName: "flexibleList"
             visible: root.state.hasRoutines && root.state.mode === "Flexible"
+            active: visible
             anchors.fill: parent
-            rows: root.state.flexible
-            home: root.state
+            sourceComponent: HomeRows {
+                rows: root.state.flexible
+                home: root.state
+            }
         }
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Dayloom
 import Dayloom.Authoring
 
-// A labelled switch: the label on one line, the switch at the right.
+// A labelled switch: the label (wrapped when long), the switch at the right.
 Item {
     id: root
     property string label
@@ -20,8 +20,7 @@ Item {
         textStyle: ThemeSwitcher.theme.bodyLarge
         font.pixelSize: 16
         color: ThemeSwitcher.theme.onSurface
-        wrapMode: Text.NoWrap
-        elide: Text.ElideRight
+        wrapMode: Text.WordWrap
         text: root.label
     }
     SwitchToggle {

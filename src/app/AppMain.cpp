@@ -1,0 +1,70 @@
+#include "AppMain.h"
+
+#include "AppSetup.h"
+#include "BackgroundReminders.h"
+#include "DesktopSession.h"
+#include "StartSequence.h"
+
+#include "background/BackgroundProgram.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "platform/DataFolderLock.h"
+#include "portability/Backups.h"
+#include "reminders/NotificationService.h"
+#include "ui/ThemeSwitcher.h"
+
+#include <QGuiApplication>
+#include <optional>
+
+namespace dayloom {
+
+int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession &)> &prepared)
+{
+    // A login start runs in dayloom-background, which loads nothing for drawing;
+    // without that program beside this one the background runs here.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (StartArguments::parse(arguments).backgroundOnly())
+        BackgroundProgram::execInstead(argv);
+
+    // One Dayloom per data folder, held until the process ends. A second start
+    // hands its arguments (activate, links) to the running one and ends; only
+    // when that one cannot be reached does it say why in one line and fail.
+    std::optional<DataFolderLock> folderLock;
+    try {
+        folderLock.emplace(Paths::dataDir());
+    } catch (const DataFolderLockError &e) {
+        if (e.heldElsewhere())
+            return DesktopSession::handOver(argc, argv, QString::fromUtf8(e.what()));
+        Log::print(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    // Before any store opens: a restore asked for, damaged files set aside.
+    Backups::prepareStores();
+    QGuiApplication app(argc, argv);
+    AppSetup::nameProcess();
+    // The three notification channels and the handler of notification taps, which
+    // the background needs as much as the window.
+    StartSequence::step(QStringLiteral("notifications not set up: "), [] { NotificationService::initialize(); });
+    // The window, or the background when started with --background; what only
+    // the window needs waits until one is asked for.
+    DesktopSession session(StartArguments::parse(QGuiApplication::arguments().mid(1)), ThemeSwitcher::savedModeIsDark(),
+                           DesktopSession::sessionBus(), DesktopSession::makeReminders());
+    session.setWindowPreparation([&app] {
+        AppSetup::initialiseProcess(app);
+        StartSequence::run();
+    });
+    if (prepared)
+        prepared(session);
+    switch (session.start()) {
+    case DesktopSession::Outcome::Done: return 0;
+    case DesktopSession::Outcome::Failed: return 1;
+    case DesktopSession::Outcome::Running: break;
+    }
+    // The day's backup while the window or this process's background runs.
+    BackupTimer dailyBackup;
+    return Backups::restartIfAsked(QGuiApplication::exec(), argv);
+}
+
+} // namespace dayloom

@@ -1,0 +1,3 @@
+#include "background/BackgroundProgram.h"
+
+int main(int argc, char **argv) { return dayloom::BackgroundProgram::main(argc, argv); }
