@@ -25,7 +25,10 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (StartArguments::parse(arguments).backgroundOnly())
+    // Started by that program to answer a command, this one stays in the background.
+    const bool backgroundHere = qEnvironmentVariableIsSet(BackgroundProgram::kBackgroundHereVariable);
+    qunsetenv(BackgroundProgram::kBackgroundHereVariable);
+    if (StartArguments::parse(arguments).backgroundOnly() && !backgroundHere)
         BackgroundProgram::execInstead(argv);
 
     // One Dayloom per data folder, held until the process ends. A second start

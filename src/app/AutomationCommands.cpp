@@ -7,6 +7,8 @@
 #include "platform/DataFolderLock.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QJsonDocument>
 #include <cstdio>
 #include <optional>
@@ -17,6 +19,8 @@ namespace dayloom {
 namespace {
 
 const QString kJsonOption = QStringLiteral("--json");
+// How long a command waits for the background reminders to hand over.
+constexpr int kHandOverMs = 20000;
 
 bool isCommand(const QString &word)
 {
@@ -85,10 +89,25 @@ int AutomationCommands::run(int &argc, char **argv)
         if (!e.heldElsewhere()) {
             answer = Automation::answer(Automation::Status::Failed, QString::fromUtf8(e.what()));
         } else {
-            // Dayloom runs on this folder: it performs the command.
-            const std::optional<QByteArray> reply =
-                InstanceClient::perform(DesktopSession::address(), command, arguments, DesktopSession::sessionBus());
-            const QJsonObject read = reply ? QJsonDocument::fromJson(*reply).object() : QJsonObject();
+            // Dayloom runs on this folder: it performs the command. The
+            // background reminders alone cannot; they hand over to a Dayloom
+            // that can, and the command is asked again once that one answers.
+            QJsonObject read;
+            QDeadlineTimer handOver(kHandOverMs);
+            bool handingOver = false;
+            do {
+                if (handingOver)
+                    QThread::msleep(250);
+                const std::optional<QByteArray> reply = InstanceClient::perform(
+                    DesktopSession::address(), command, arguments, DesktopSession::sessionBus(), handingOver ? 1000 : 5000);
+                read = reply ? QJsonDocument::fromJson(*reply).object() : QJsonObject();
+                if (read.value(QStringLiteral("status")).toString() == QLatin1String(InstanceClient::kRetryStatus))
+                    handingOver = true;
+            } while (handingOver && !handOver.hasExpired() &&
+                     (read.isEmpty() ||
+                      read.value(QStringLiteral("status")).toString() == QLatin1String(InstanceClient::kRetryStatus)));
+            if (read.value(QStringLiteral("status")).toString() == QLatin1String(InstanceClient::kRetryStatus))
+                read = {};
             answer = !read.isEmpty() ? read
                                      : Automation::answer(Automation::Status::Failed,
                                                           QStringLiteral("the data folder %1 is in use, but no Dayloom there answered")

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,23 @@ BackgroundProgram::BackgroundProgram(InstanceAddress address, std::optional<QDBu
                     Log::print(QStringLiteral("unknown action ") + name);
             });
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &BackgroundProgram::onTapped);
+    // Commands need the routines, which this program does not read: the caller
+    // is told to ask again, and the window program takes over (in the
+    // background) to answer. The answer leaves before the process is replaced.
+    server_->setPerformHandler([this](const QString &, const QStringList &, InstanceServer::PerformReply reply) {
+        QJsonObject answer;
+        answer.insert(QStringLiteral("status"), QString::fromLatin1(InstanceClient::kRetryStatus));
+        answer.insert(QStringLiteral("message"), QStringLiteral("Dayloom is getting ready to answer commands"));
+        reply(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        QTimer::singleShot(200, this, [this] {
+            if (request_)
+                return;
+            request_ = WindowRequest {{QString::fromLatin1(kArgument)}, {}, true};
+            server_.reset();
+            emit windowRequested();
+            QCoreApplication::exit(0);
+        });
+    });
 }
 
 BackgroundProgram::~BackgroundProgram() = default;
@@ -96,6 +116,8 @@ int BackgroundProgram::execWindow(const WindowRequest &request)
     const QString program = besideThisProgram(QString::fromLatin1(kWindowProgramName));
     if (!request.activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", request.activationToken.toUtf8());
+    if (request.forCommands)
+        qputenv(kBackgroundHereVariable, "1");
     std::vector<QByteArray> args {QFile::encodeName(program)};
     for (const QString &a : request.arguments)
         args.push_back(a.toLocal8Bit());

@@ -43,7 +43,13 @@ public:
         QStringList arguments;
         // The desktop's token for raising the window, when the request had one.
         QString activationToken;
+        // A command (`dayloom list` …) asked: the window program takes over in
+        // the background, since only it can answer one.
+        bool forCommands = false;
     };
+    // Set for the window program started for commands: it stays in the
+    // background itself instead of starting this program again.
+    static constexpr const char *kBackgroundHereVariable = "DAYLOOM_BACKGROUND_HERE";
 
     // `entry`: the login entry this program keeps in step with the preference
     // (none on a data folder other than the default one).

@@ -101,6 +101,9 @@ private:
 // that is still starting (its lock is held but its ways in are not open yet)
 // is given up to `waitMs` to appear.
 struct InstanceClient {
+    // The status of an answer that says: ask again shortly (the instance is
+    // handing over to one that can perform the command).
+    static constexpr const char *kRetryStatus = "retry";
     static bool handOver(const InstanceAddress &address, const InstanceRequest &request,
                          std::optional<QDBusConnection> bus, int waitMs = 5000);
     // One attempt each way, no waiting.

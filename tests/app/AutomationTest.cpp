@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 using namespace dayloom;
 
@@ -149,6 +150,40 @@ TEST_F(AutomationTest, WithNothingRunningTheCommandLineWorksOnTheDataFolder)
         EXPECT_NE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("status").toString(), "ok");
     }
     EXPECT_EQ(stored("Evening").completions.size(), 1u);
+}
+
+TEST_F(AutomationTest, TheBackgroundRemindersHandOverToADayloomThatAnswers)
+{
+    // The login start: `dayloom --background` runs as dayloom-background, which
+    // reads no routines.
+    std::unique_ptr<QProcess> background = startSecond({"--background"}, true);
+    const auto end = qScopeGuard([&] {
+        if (background->state() != QProcess::NotRunning) {
+            background->kill();
+            background->waitForFinished(5000);
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            try {
+                DataFolderLock probe(dataDir());
+                return false;
+            } catch (const DataFolderLockError &e) {
+                return e.heldElsewhere();
+            }
+        },
+        15000))
+        << "the background never took the data folder";
+
+    const Ran listed = dayloom({"list"});
+    EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.trimmed().split('\n').size(), 4);
+    // Once handed over, it answers at once and still ends when asked.
+    EXPECT_EQ(dayloom({"complete", "Evening"}).code, 0);
+    EXPECT_TRUE(Utils::completedToday(stored("Evening")));
+    EXPECT_EQ(dayloom({"--quit"}).code, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return background->state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(background->exitCode(), 0);
 }
 
 TEST_F(AutomationTest, ARunningDayloomStartsTheRunInItsWindowAndRefusesWhatWouldCountTwice)
