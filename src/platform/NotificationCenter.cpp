@@ -144,17 +144,24 @@ QByteArray encodeContent(const NotificationContent &c)
     return QByteArray::fromStdString(j.dump());
 }
 
+// The fields a stored notification and a received action share.
+template<class T>
+void readShared(const OrderedJson &j, T &out)
+{
+    out.id = j.at("id").get<std::int64_t>();
+    out.channelKey = readText(j.at("channelKey"));
+    out.title = readOptionalText(j.at("title"));
+    out.body = readOptionalText(j.at("body"));
+    const Value payload = fromTaggedJson(j.at("payload"));
+    if (payload.isMap())
+        out.payload = payload.toMap();
+}
+
 NotificationContent decodeContent(const QByteArray &text)
 {
     const OrderedJson j = OrderedJson::parse(text.toStdString());
     NotificationContent c;
-    c.id = j.at("id").get<std::int64_t>();
-    c.channelKey = readText(j.at("channelKey"));
-    c.title = readOptionalText(j.at("title"));
-    c.body = readOptionalText(j.at("body"));
-    const Value payload = fromTaggedJson(j.at("payload"));
-    if (payload.isMap())
-        c.payload = payload.toMap();
+    readShared(j, c);
     c.category = j.at("category").get<std::string>() == "alarm" ? NotificationCategory::Alarm
                                                                : NotificationCategory::Reminder;
     c.wakeUpScreen = j.at("wakeUpScreen").get<bool>();
@@ -187,13 +194,7 @@ std::optional<ReceivedAction> ReceivedAction::decode(const QByteArray &text)
     try {
         const OrderedJson j = OrderedJson::parse(text.toStdString());
         ReceivedAction a;
-        a.id = j.at("id").get<std::int64_t>();
-        a.channelKey = readText(j.at("channelKey"));
-        a.title = readOptionalText(j.at("title"));
-        a.body = readOptionalText(j.at("body"));
-        const Value payload = fromTaggedJson(j.at("payload"));
-        if (payload.isMap())
-            a.payload = payload.toMap();
+        readShared(j, a);
         a.buttonKeyPressed = readText(j.at("buttonKeyPressed"));
         return a;
     } catch (const std::exception &) {
