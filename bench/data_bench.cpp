@@ -1,6 +1,6 @@
 // The document store against plain SQLite statements doing the same work in
 // the same run: each pair shares a file's settings (WAL, synchronous FULL).
-//   build-release/bench/bench_data --benchmark_min_time=0.5
+//   build-bench/bench/bench_data --benchmark_min_time=0.5
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/ValueJson.h"
