@@ -2,7 +2,7 @@
 //
 //   startup seed           stores a returning user with 100 routines in DAYLOOM_DATA_DIR
 //   startup app            starts Dayloom through main's own path (AppMain::run) and ends
-//                          at the home shell's first frame
+//                          at the first frame of the home shell showing the stored routines
 //   startup bare           a bare Qt Quick window, started the same way, ends at its first frame
 //
 // "app" and "bare" print one line: "<mode> <ms since DAYLOOM_T0> <peak KiB>", where
@@ -10,6 +10,7 @@
 // started this process, so loading the program and its libraries counts.
 #include "app/App.h"
 #include "app/AppMain.h"
+#include "app/AppState.h"
 #include "app/AppSetup.h"
 #include "app/DesktopSession.h"
 #include "core/Log.h"
@@ -118,11 +119,14 @@ int main(int argc, char **argv)
         return AppMain::run(appArgc, appArgv, [](DesktopSession &session) {
             QObject::connect(&session, &DesktopSession::windowOpened, &session, [&session] {
                 App &root = *session.app();
-                // The first frame drawn once the home shell is the route.
+                // The first frame drawn once the home shell is the route and shows the
+                // stored routines (synchronised after they arrived).
                 auto home = std::make_shared<bool>(false);
-                QObject::connect(&root.navigator(), &Navigator::stackChanged, &root, [&root, home] {
-                    *home = root.navigator().routeNames() == QStringList {QStringLiteral("Home")};
-                });
+                QObject::connect(root.window(), &QQuickWindow::beforeSynchronizing, &root, [&root, home] {
+                    if (!*home && root.navigator().routeNames() == QStringList {QStringLiteral("Home")}
+                        && AppState::current() && AppState::current()->routinesLoaded())
+                        *home = true;
+                }, Qt::DirectConnection);
                 QObject::connect(root.window(), &QQuickWindow::frameSwapped, &root, [home] {
                     if (!*home)
                         return;

@@ -2,6 +2,7 @@
 
 #include "AppSetup.h"
 #include "AppState.h"
+#include "BottomNavState.h"
 #include "LaunchDecision.h"
 #include "StartSequence.h"
 #include "data/LinkService.h"
@@ -92,17 +93,32 @@ void App::runDeferredAfterFirstScreen()
         if (navigator_->routeNames().contains(kSplashRoute))
             return;
         disconnect(*left);
-        QQuickWindow *w = window();
-        if (!w) {
-            StartSequence::runDeferred();
-            return;
-        }
-        auto drawn = std::make_shared<QMetaObject::Connection>();
-        *drawn = connect(w, &QQuickWindow::frameSwapped, this, [drawn] {
-            disconnect(*drawn);
-            StartSequence::runDeferred();
-        }, Qt::QueuedConnection);
+        runDeferredOnceDrawn();
     });
+}
+
+void App::runDeferredOnceDrawn()
+{
+    // The home shell draws its rows once the routines are read: the deferred
+    // work waits for those, so it does not hold up the first full frame.
+    if (navigator_->routeNames().value(0) == BottomNavState::kRouteName && !state_->routinesLoaded()) {
+        auto read = std::make_shared<QMetaObject::Connection>();
+        *read = connect(state_.get(), &AppState::routinesChanged, this, [this, read] {
+            disconnect(*read);
+            runDeferredOnceDrawn();
+        });
+        return;
+    }
+    QQuickWindow *w = window();
+    if (!w) {
+        StartSequence::runDeferred();
+        return;
+    }
+    auto drawn = std::make_shared<QMetaObject::Connection>();
+    *drawn = connect(w, &QQuickWindow::frameSwapped, this, [drawn] {
+        disconnect(*drawn);
+        StartSequence::runDeferred();
+    }, Qt::QueuedConnection);
 }
 
 void App::bringToFront()

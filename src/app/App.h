@@ -46,8 +46,9 @@ signals:
 
 private:
     // What the start sequence left for later runs once the first screen after
-    // the splash has been drawn.
+    // the splash has been drawn (the home shell with its routines).
     void runDeferredAfterFirstScreen();
+    void runDeferredOnceDrawn();
 
     std::unique_ptr<ThemeSwitcher> themes_;
     std::unique_ptr<AppState> state_;

@@ -37,6 +37,7 @@ void AppState::setAccount(const Account &account)
 void AppState::setRoutines(std::vector<Routine> routines)
 {
     routines_ = std::make_shared<const std::vector<Routine>>(std::move(routines));
+    routinesLoaded_ = true;
     emit routinesChanged();
 }
 

@@ -47,6 +47,8 @@ public:
     RoutineList routines() const { return routines_; }
     const QMap<QString, RoutineStats> &stats() const { return stats_; }
     int routineCount() const { return int(routines_->size()); }
+    // Whether the routine stream has delivered its first list.
+    bool routinesLoaded() const { return routinesLoaded_; }
     // The process-wide holders, shared with the screens below the app.
     SelectRoutineProvider &selectRoutine() { return SelectRoutineProvider::current(); }
     SubtaskProvider &subtasks() { return SubtaskProvider::current(); }
@@ -73,6 +75,7 @@ signals:
 private:
     Account account_ = Account::empty();
     RoutineList routines_ = std::make_shared<const std::vector<Routine>>();
+    bool routinesLoaded_ = false;
     QMap<QString, RoutineStats> stats_;
     Subscription accountSub_, routineSub_, statSub_;
 };

@@ -62,7 +62,7 @@ HomeScreenState::HomeScreenState(AppState *app, QObject *parent)
     if (app_) {
         connect(app_.data(), &AppState::routinesChanged, this, &HomeScreenState::rebuild);
         connect(app_.data(), &AppState::statsChanged, this, &HomeScreenState::rebuild);
-        connect(app_.data(), &AppState::accountChanged, this, &HomeScreenState::rebuild);
+        connect(app_.data(), &AppState::accountChanged, this, &HomeScreenState::accountChanged);
     }
     rebuild();
 }
@@ -88,6 +88,8 @@ QList<QObject *> HomeScreenState::pages() const
         out << p;
     return out;
 }
+
+bool HomeScreenState::loaded() const { return app_ && app_->routinesLoaded(); }
 
 bool HomeScreenState::hasRoutines() const { return app_ && !app_->routines()->empty(); }
 
@@ -179,9 +181,19 @@ HomeRowModel::Row HomeScreenState::describe(const HomeRow &row, int dayIndex) co
     return out;
 }
 
+void HomeScreenState::accountChanged()
+{
+    // Of the account, only the tap guide changes rows (the launch's own writes
+    // change the account twice); the header reads the rest when redrawn.
+    if (loaded() && app_->account().showTapOnRoutineGuide != builtWithTapGuide_)
+        rebuild();
+    else
+        emit redrawn();
+}
+
 void HomeScreenState::rebuild()
 {
-    if (!app_)
+    if (!loaded())
         return;
     const auto list = app_->routines();
     const HomeRules::Buckets buckets = HomeRules::bucket(*list);
@@ -189,7 +201,8 @@ void HomeScreenState::rebuild()
     HomeRules::Options options;
     options.showCompleted = showCompleted_;
     options.showVacation = showVacation_;
-    options.tapGuide = app_->account().showTapOnRoutineGuide && list->size() == 1;
+    builtWithTapGuide_ = app_->account().showTapOnRoutineGuide;
+    options.tapGuide = builtWithTapGuide_ && list->size() == 1;
 
     const auto apply = [this](HomeRowModel *model, const std::vector<HomeRow> &rows, int dayIndex) {
         std::vector<HomeRowModel::Row> described;

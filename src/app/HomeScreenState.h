@@ -32,6 +32,9 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
     Q_PROPERTY(QList<QObject *> pages READ pages CONSTANT)
     Q_PROPERTY(QObject *flexible READ flexible CONSTANT)
+    // False until the routines are read: the screen shows neither rows nor the
+    // empty state before then.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY redrawn)
     Q_PROPERTY(bool hasRoutines READ hasRoutines NOTIFY redrawn)
     Q_PROPERTY(bool showStreak READ showStreak NOTIFY redrawn)
     Q_PROPERTY(int streak READ streak NOTIFY redrawn)
@@ -60,6 +63,7 @@ public:
     Q_INVOKABLE dayloom::HomeRowModel *page(int index) const { return pages_[std::size_t(std::clamp(index, 0, 6))]; }
     QObject *flexible() const { return flexible_; }
     HomeRowModel *flexibleModel() const { return flexible_; }
+    bool loaded() const;
     bool hasRoutines() const;
     bool showStreak() const;
     int streak() const;
@@ -109,6 +113,7 @@ private:
     HomeRowModel::Row describe(const HomeRow &row, int dayIndex) const;
     QVariantMap describeRoutine(const Routine &r, int dayIndex, bool isPrio, bool tapGuide) const;
     void setPage(int index, int moveMs);
+    void accountChanged();
 
     QPointer<AppState> app_;
     QString mode_;
@@ -117,6 +122,7 @@ private:
     int pageMoveMs_ = 0;
     bool showCompleted_ = false;
     bool showVacation_ = false;
+    bool builtWithTapGuide_ = false;
     std::vector<HomeRowModel *> pages_;
     HomeRowModel *flexible_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

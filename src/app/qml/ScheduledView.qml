@@ -105,11 +105,20 @@ Item {
             objectName: "page" + index
             width: pages.width
             height: pages.height
-            HomeRows {
-                objectName: "rows"
+            // A page's rows exist while it is the current page, or in view while
+            // the pages move; the others (and all of them before the list has a
+            // width) stay empty.
+            readonly property bool inView: pages.width > 0 && page.x + page.width > pages.contentX
+                                           && page.x < pages.contentX + pages.width
+            Loader {
+                objectName: "rowsLoader"
                 anchors.fill: parent
-                rows: root.home.page(page.index)
-                home: root.home
+                active: page.inView && (page.index === pages.currentIndex || pages.moving)
+                sourceComponent: HomeRows {
+                    objectName: "rows"
+                    rows: root.home.page(page.index)
+                    home: root.home
+                }
             }
         }
     }

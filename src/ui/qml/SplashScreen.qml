@@ -34,7 +34,7 @@ Rectangle {
             Image {
                 objectName: "appIcon"
                 anchors.fill: parent
-                source: "qrc:/assets/icon/icon.png"
+                source: "qrc:/assets/icon/splash_icon.png"
                 sourceSize.width: 140
                 sourceSize.height: 140
                 smooth: true
