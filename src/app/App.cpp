@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <memory>
 #include <utility>
@@ -25,6 +26,7 @@ namespace dayloom {
 namespace {
 App *g_app = nullptr;
 const QString kSplashRoute = QStringLiteral("/");
+const QUrl kRootUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml"));
 
 // The launch decision, then the notice of data set aside at the start.
 QCoro::Task<void> launch()
@@ -52,11 +54,20 @@ App::App(bool savedModeDark, QObject *parent)
             emit resumed();
     });
     connect(this, &App::resumed, this, [] { StudyService::event(QStringLiteral("app_opened")); });
+    // The window's types load on the engine's loader thread while the start
+    // finishes (the fonts); start() then finds them read.
+    preload(kRootUrl);
+}
+
+void App::preload(const QUrl &url)
+{
+    preloads_.push_back(std::make_unique<QQmlComponent>(engine_.get(), url, QQmlComponent::Asynchronous));
 }
 
 App::~App()
 {
     Launcher::setLaunch({});
+    preloads_.clear();
     engine_.reset();
     if (AppState::current() == state_.get())
         AppState::setCurrent(nullptr);
@@ -70,13 +81,18 @@ bool App::start()
 {
     // The splash decides where the app opens once its first frame is drawn.
     Launcher::setLaunch([] { launch(); });
+    // The fonts loading since the window was asked for are needed from here on.
+    AppSetup::finishFonts();
     navigator_->push(kSplashRoute, QStringLiteral("SplashScreen"), {}, Transition::None);
-    engine_->load(QUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml")));
+    engine_->load(kRootUrl);
     if (engine_->rootObjects().isEmpty()) {
         Log::print(QStringLiteral("could not load the app window"));
         return false;
     }
     runDeferredAfterFirstScreen();
+    // While the splash draws and the launch decides, the engine's loader thread
+    // reads the home shell's types, which most launches open next.
+    preload(Navigator::screenUrl(QStringLiteral("BottomNav")));
     // A tapped notification only brings the app to the front; what it opens is the
     // action handler's business.
     connect(&NotificationCenter::instance(), &NotificationCenter::tapped, this, &App::bringToFront);

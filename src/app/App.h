@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <memory>
+#include <vector>
 
 class QUrl;
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickWindow;
 
 namespace dayloom {
@@ -49,11 +51,14 @@ private:
     // the splash has been drawn (the home shell with its routines).
     void runDeferredAfterFirstScreen();
     void runDeferredOnceDrawn();
+    void preload(const QUrl &url);
 
     std::unique_ptr<ThemeSwitcher> themes_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Navigator> navigator_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    // Components whose types load ahead of their use (kept so the loading goes on).
+    std::vector<std::unique_ptr<QQmlComponent>> preloads_;
 };
 
 } // namespace dayloom

@@ -55,7 +55,7 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
     DesktopSession session(StartArguments::parse(QGuiApplication::arguments().mid(1)), ThemeSwitcher::savedModeIsDark(),
                            DesktopSession::sessionBus(), DesktopSession::makeReminders());
     session.setWindowPreparation([&app] {
-        AppSetup::initialiseProcess(app);
+        AppSetup::initialiseProcess(app, AppSetup::Fonts::InBackground);
         StartSequence::run();
     });
     if (prepared)

@@ -19,29 +19,34 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <future>
 
 namespace dayloom {
 
 // Generated with the list of the app's QML modules: imports each static plugin.
 void importQmlPlugins();
 
-void AppSetup::initialiseProcess(QGuiApplication &app)
+namespace {
+std::future<void> g_fonts;
+
+void loadFonts()
 {
-    importQmlPlugins();
-    nameProcess();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")})) {
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
             Log::print(QStringLiteral("could not load font ") + file);
     }
-    // Glyphs missing from the app's faces (emoji above all) come from the colour
-    // emoji face before any other system font is tried.
-    for (const char *family : {"Nunito", "PT Mono"})
-        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Noto Color Emoji"));
-    QFont base(QStringLiteral("Nunito"));
-    base.setPixelSize(14);
-    QGuiApplication::setFont(base);
+}
+} // namespace
+
+void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
+{
+    g_fonts = std::async(std::launch::async, loadFonts);
+    importQmlPlugins();
+    nameProcess();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (fonts == Fonts::Now)
+        finishFonts();
     installTranslations(app);
     // Screens below the app (run endings, onboarding) return home through this.
     HomeRoute::setOpener([](std::optional<Account> account, bool askForRating) {
@@ -54,6 +59,20 @@ void AppSetup::nameProcess()
     QGuiApplication::setApplicationName(QStringLiteral("Dayloom"));
     QGuiApplication::setOrganizationName(QStringLiteral("Dayloom"));
     QGuiApplication::setDesktopFileName(QStringLiteral("dayloom"));
+}
+
+void AppSetup::finishFonts()
+{
+    if (!g_fonts.valid())
+        return;
+    g_fonts.get();
+    // Glyphs missing from the app's faces (emoji above all) come from the colour
+    // emoji face before any other system font is tried.
+    for (const char *family : {"Nunito", "PT Mono"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Noto Color Emoji"));
+    QFont base(QStringLiteral("Nunito"));
+    base.setPixelSize(14);
+    QGuiApplication::setFont(base);
 }
 
 } // namespace dayloom

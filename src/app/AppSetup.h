@@ -8,7 +8,12 @@ namespace dayloom {
 struct AppSetup {
     // Process-wide set-up shared by the app, the tests and the screen renderer:
     // names, the Basic controls style, the shipped fonts and the translations.
-    static void initialiseProcess(QGuiApplication &app);
+    // With Fonts::InBackground the fonts load on a worker thread (the font
+    // database is thread-safe) while the start goes on; finishFonts() waits for
+    // them and makes them the app's faces, before anything draws text.
+    enum class Fonts { Now, InBackground };
+    static void initialiseProcess(QGuiApplication &app, Fonts fonts = Fonts::Now);
+    static void finishFonts();
     // Only the names (application, organisation, desktop entry): all the
     // background needs before a window is asked for.
     static void nameProcess();

@@ -62,7 +62,7 @@ void SqliteBackup::copy(const QString &from, const QString &to)
         fail(target.db, QStringLiteral("cannot finish the copy %1").arg(to), rc);
 }
 
-QString SqliteBackup::integrityCheck(const QString &file)
+QString SqliteBackup::integrityCheck(const QString &file, Depth depth)
 {
     if (!QFileInfo::exists(file))
         return QStringLiteral("%1 does not exist").arg(file);
@@ -79,7 +79,8 @@ QString SqliteBackup::integrityCheck(const QString &file)
         return h.db ? QString::fromUtf8(sqlite3_errmsg(h.db)) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_busy_timeout(h.db, 5000);
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(h.db, "PRAGMA integrity_check(20)", -1, &stmt, nullptr) != SQLITE_OK) {
+    const char *pragma = depth == Depth::Full ? "PRAGMA integrity_check(20)" : "PRAGMA quick_check(20)";
+    if (sqlite3_prepare_v2(h.db, pragma, -1, &stmt, nullptr) != SQLITE_OK) {
         // A file that is not a database fails here, before any page is read.
         const QString error = QString::fromUtf8(sqlite3_errmsg(h.db));
         sqlite3_finalize(stmt);

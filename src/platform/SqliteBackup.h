@@ -14,8 +14,11 @@ struct SqliteBackup {
 
     // What PRAGMA integrity_check says about a file, opened read-only:
     // "ok" for a sound database, otherwise the first problems (or why it
-    // cannot be opened or read at all).
-    static QString integrityCheck(const QString &file);
+    // cannot be opened or read at all). The quick check (PRAGMA quick_check)
+    // reads every page and record in linear time but does not match the
+    // indexes against their tables: what the start runs on every store.
+    enum class Depth { Full, Quick };
+    static QString integrityCheck(const QString &file, Depth depth = Depth::Full);
     static bool isSound(const QString &file) { return integrityCheck(file) == QLatin1String("ok"); }
 };
 

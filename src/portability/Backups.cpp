@@ -210,7 +210,7 @@ void Backups::prepareStores()
             const QString path = dataPath(file);
             if (!QFileInfo::exists(path))
                 continue;
-            const QString check = SqliteBackup::integrityCheck(path);
+            const QString check = SqliteBackup::integrityCheck(path, SqliteBackup::Depth::Quick);
             if (check == QLatin1String("ok"))
                 continue;
             const QString aside = file + QStringLiteral(".damaged-") + stamp();

@@ -63,10 +63,15 @@ Navigator::~Navigator()
 
 QStringList Navigator::moduleUris()
 {
-    QStringList uris {QStringLiteral("Dayloom")};
-    for (const QString &dir : QDir(QStringLiteral(":/Dayloom")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFile::exists(QStringLiteral(":/Dayloom/%1/qmldir").arg(dir)))
-            uris << QStringLiteral("Dayloom.") + dir;
+    // The modules are compiled in: read once.
+    static const QStringList uris = [] {
+        QStringList found {QStringLiteral("Dayloom")};
+        for (const QString &dir :
+             QDir(QStringLiteral(":/Dayloom")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFile::exists(QStringLiteral(":/Dayloom/%1/qmldir").arg(dir)))
+                found << QStringLiteral("Dayloom.") + dir;
+        return found;
+    }();
     return uris;
 }
 

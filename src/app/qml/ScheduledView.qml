@@ -108,12 +108,11 @@ Item {
             // A page's rows exist while it is the current page, or in view while
             // the pages move; the others (and all of them before the list has a
             // width) stay empty.
-            readonly property bool inView: pages.width > 0 && page.x + page.width > pages.contentX
-                                           && page.x < pages.contentX + pages.width
+            readonly property bool inView: page.x + page.width > pages.contentX && page.x < pages.contentX + pages.width
             Loader {
                 objectName: "rowsLoader"
                 anchors.fill: parent
-                active: page.inView && (page.index === pages.currentIndex || pages.moving)
+                active: pages.width > 0 && (page.ListView.isCurrentItem || (pages.moving && page.inView))
                 sourceComponent: HomeRows {
                     objectName: "rows"
                     rows: root.home.page(page.index)

@@ -55,14 +55,17 @@ Item {
     Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
     Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
 
-    Glow {
-        visible: !root.plain && root.shadow
+    // Made only for a button with a shadow (most have none).
+    Loader {
+        active: !root.plain && root.shadow
         anchors.fill: parent
-        radius: root.radius
-        blur: 12
-        color: root.color.a > 0 ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.5)
-                                : Qt.rgba(ThemeSwitcher.theme.hover.r, ThemeSwitcher.theme.hover.g,
-                                          ThemeSwitcher.theme.hover.b, 0.6)
+        sourceComponent: Glow {
+            radius: root.radius
+            blur: 12
+            color: root.color.a > 0 ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.5)
+                                    : Qt.rgba(ThemeSwitcher.theme.hover.r, ThemeSwitcher.theme.hover.g,
+                                              ThemeSwitcher.theme.hover.b, 0.6)
+        }
     }
     Rectangle {
         visible: !root.plain
