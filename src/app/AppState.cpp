@@ -22,6 +22,7 @@ AppState::~AppState()
 
 void AppState::listen()
 {
+    listening_ = true;
     accountSub_ = Database::accountStream([this](const Account &a) { setAccount(a); },
                                           [](const QString &error) { Log::print(error); });
     routineSub_ = Database::routineStream([this](const std::vector<Routine> &r) { setRoutines(r); });
@@ -36,15 +37,22 @@ void AppState::setAccount(const Account &account)
 
 void AppState::setRoutines(std::vector<Routine> routines)
 {
+    const bool wasRead = dataRead();
     routines_ = std::make_shared<const std::vector<Routine>>(std::move(routines));
     routinesLoaded_ = true;
     emit routinesChanged();
+    if (!wasRead && dataRead())
+        emit firstDataRead();
 }
 
 void AppState::setStats(QMap<QString, RoutineStats> stats)
 {
+    const bool wasRead = dataRead();
     stats_ = std::move(stats);
+    statsLoaded_ = true;
     emit statsChanged();
+    if (!wasRead && dataRead())
+        emit firstDataRead();
 }
 
 QString AppState::breakpoint(double width)

@@ -47,8 +47,11 @@ public:
     RoutineList routines() const { return routines_; }
     const QMap<QString, RoutineStats> &stats() const { return stats_; }
     int routineCount() const { return int(routines_->size()); }
-    // Whether the routine stream has delivered its first list.
+    // Whether the routine stream has delivered its first list; whether both the
+    // routine and the statistics streams have (what the home shell shows).
     bool routinesLoaded() const { return routinesLoaded_; }
+    bool dataRead() const { return routinesLoaded_ && statsLoaded_; }
+    bool isListening() const { return listening_; }
     // The process-wide holders, shared with the screens below the app.
     SelectRoutineProvider &selectRoutine() { return SelectRoutineProvider::current(); }
     SubtaskProvider &subtasks() { return SubtaskProvider::current(); }
@@ -71,11 +74,15 @@ signals:
     void accountChanged();
     void routinesChanged();
     void statsChanged();
+    // Once, when dataRead() becomes true.
+    void firstDataRead();
 
 private:
     Account account_ = Account::empty();
     RoutineList routines_ = std::make_shared<const std::vector<Routine>>();
     bool routinesLoaded_ = false;
+    bool statsLoaded_ = false;
+    bool listening_ = false;
     QMap<QString, RoutineStats> stats_;
     Subscription accountSub_, routineSub_, statSub_;
 };

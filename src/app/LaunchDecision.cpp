@@ -1,5 +1,6 @@
 #include "LaunchDecision.h"
 
+#include "AppState.h"
 #include "BottomNavState.h"
 #include "LaunchConfig.h"
 #include "StartSequence.h"
@@ -24,6 +25,8 @@
 #include "ui/Utils.h"
 
 #include <QLocale>
+#include <chrono>
+#include <qcoro/qcorosignal.h>
 
 namespace dayloom {
 
@@ -293,6 +296,16 @@ QCoro::Task<void> recordLaunch(const Account &account)
     }
 }
 
+QCoro::Task<void> dataRead()
+{
+    AppState *state = AppState::current();
+    if (!state || !state->isListening() || state->dataRead())
+        co_return;
+    // Never longer than this: a stream that does not answer leaves home to
+    // show its rows when they come.
+    co_await qCoro(state, &AppState::firstDataRead, std::chrono::milliseconds(LaunchDecision::kDataWaitMs));
+}
+
 QCoro::Task<void> resyncReminders(bool routineAlarm)
 {
     try {
@@ -334,7 +347,10 @@ QCoro::Task<void> decide(bool mayFallBack)
     } else {
         co_await resyncReminders(account.routineAlarm);
     }
-    // 17. The screen the onboarding step calls for.
+    // 17. The screen the onboarding step calls for, once the routines and their
+    // statistics are read (a moment after the account), so that the home shell
+    // is made with them and its first frame shows them.
+    co_await dataRead();
     LaunchDecision::decideOnboardingScreen(account.onboardingStep, account.sawStreakScreenOnboarding);
     // 18. The newsletter pop-up, once, from the sixth launch on.
     if (LaunchDecision::showsNewsletterPopup(account) && Navigator::hasScreen(LaunchDecision::kNewsletterScreen))

@@ -25,6 +25,8 @@ public:
     static constexpr std::int64_t kResumeBelowMinutes = 20;
     static constexpr std::int64_t kOfferBelowMinutes = 120;
     static constexpr std::int64_t kPopupAfterLaunches = 4;
+    // How long the decision waits for the routines to be read before opening home.
+    static constexpr int kDataWaitMs = 500;
 
     // The screens and route names the decision opens.
     static const QString kStartScreen, kStartRoute;       // "StartScreen", "Start"

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <optional>
 
 namespace dayloom {
 
@@ -9,7 +10,8 @@ QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const Q
 {
     const qsizetype q = id.lastIndexOf(QLatin1Char('?'));
     const QString path = QStringLiteral(":/") + (q < 0 ? id : id.left(q));
-    const QColor colour(q < 0 ? QStringLiteral("#000000") : QStringLiteral("#") + id.mid(q + 1));
+    const std::optional<QColor> colour =
+        q < 0 ? std::nullopt : std::optional(QColor(QStringLiteral("#") + id.mid(q + 1)));
     const QSize target = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(48, 48);
 
     QImage image(target, QImage::Format_ARGB32_Premultiplied);
@@ -22,8 +24,10 @@ QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const Q
     } else {
         p.drawImage(QRect(QPoint(0, 0), target), QImage(path));
     }
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), colour);
+    if (colour) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), *colour);
+    }
     p.end();
     if (size)
         *size = target;

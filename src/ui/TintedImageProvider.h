@@ -5,7 +5,9 @@
 namespace dayloom {
 
 // "image://tinted/<resource path>?<colour>" renders an SVG or PNG asset in one
-// colour (its alpha kept), so single-colour icons follow the theme.
+// colour (its alpha kept), so single-colour icons follow the theme; without a
+// colour the asset keeps its own (an SVG drawn this way needs no image
+// decoder, which the splash's icon relies on to draw its first frame sooner).
 class TintedImageProvider : public QQuickImageProvider {
 public:
     TintedImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}

@@ -73,6 +73,10 @@ TEST_F(AppFrameTest, StartsOnTheSplashScreenInTheChosenTheme)
         QQuickItem *icon = findItem(window->contentItem(), "appIcon");
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->property("status").toInt(), 1); // Image.Ready: the icon ships with the app
+        // In its own colours (the blue square), not in one colour.
+        const QPointF inside = icon->mapToScene(QPointF(icon->width() / 2, 6));
+        const QImage shot = window->grabWindow();
+        EXPECT_EQ(shot.pixelColor(inside.toPoint()).name().toStdString(), "#2e76ff");
         EXPECT_EQ(window->color(), AppThemes::themeFor(c.expectedId).background);
     }
 }
@@ -179,11 +183,19 @@ TEST_F(AppFrameTest, AReturningUserLandsOnHome)
     StartSequence::holdUntilFirstScreen();
     StartSequence::defer(QStringLiteral("deferred step failed: "), [&] { ++deferredRuns; });
     App app(false);
+    // The home shell is made once the routines and statistics are read, so that
+    // its first frame shows them.
+    std::optional<bool> readWhenHome;
+    QObject::connect(&app.navigator(), &Navigator::stackChanged, &app, [&] {
+        if (!readWhenHome && app.navigator().routeNames() == QStringList({"Home"}))
+            readWhenHome = app.state().dataRead();
+    });
     ASSERT_TRUE(app.start());
     EXPECT_EQ(deferredRuns, 0);
     for (int i = 0; i < 300 && app.navigator().routeNames() != QStringList({"Home"}); ++i)
         QTest::qWait(10);
     ASSERT_EQ(app.navigator().routeNames(), QStringList({"Home"}));
+    EXPECT_EQ(readWhenHome, std::optional(true));
     EXPECT_EQ(Auth::getUser()->uid, uid);
     EXPECT_TRUE(QTest::qWaitFor([&] { return deferredRuns == 1; }, 3000));
     QTest::qWait(600); // the fade to home

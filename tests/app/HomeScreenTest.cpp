@@ -40,6 +40,20 @@ TEST_F(HomeTest, ANewUserSeesTheEmptyHome)
     EXPECT_EQ(nav->routeNames(), QStringList({"Home", "Routine Library"}));
 }
 
+TEST_F(HomeTest, NothingShowsBeforeTheRoutinesAreRead)
+{
+    // Neither rows nor the empty state until the routine stream has answered,
+    // so a returning user never sees "create your first routine" flash by.
+    AppState fresh(nullptr);
+    HomeScreenState early(&fresh);
+    EXPECT_FALSE(early.loaded());
+    EXPECT_EQ(early.page(1)->count(), 0);
+    fresh.setRoutines({});
+    EXPECT_TRUE(early.loaded());
+    EXPECT_FALSE(early.hasRoutines());
+    EXPECT_EQ(rowKeys(early.page(1)), QStringList({"nothing"}));
+}
+
 TEST_F(HomeTest, AFullDayHighlightsTheCurrentRoutineOnce)
 {
     const QStringList daily = DateHelper::englishDayNames();

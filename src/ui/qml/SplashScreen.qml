@@ -34,7 +34,7 @@ Rectangle {
             Image {
                 objectName: "appIcon"
                 anchors.fill: parent
-                source: "qrc:/assets/icon/splash_icon.png"
+                source: "image://tinted/assets/icon/icon.svg"
                 sourceSize.width: 140
                 sourceSize.height: 140
                 smooth: true
