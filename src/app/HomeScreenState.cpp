@@ -81,14 +81,6 @@ QString HomeScreenState::selectedDayName() const { return tr(Utils::shortWeekday
 int HomeScreenState::pageIndex() const { return std::max<int>(0, int(weekdays().indexOf(selectedDay_))); }
 QStringList HomeScreenState::weekdays() const { return Singleton::instance().weekdays; }
 
-QList<QObject *> HomeScreenState::pages() const
-{
-    QList<QObject *> out;
-    for (auto *p : pages_)
-        out << p;
-    return out;
-}
-
 bool HomeScreenState::loaded() const { return app_ && app_->routinesLoaded(); }
 
 bool HomeScreenState::hasRoutines() const { return app_ && !app_->routines()->empty(); }
@@ -191,39 +183,74 @@ void HomeScreenState::accountChanged()
         emit redrawn();
 }
 
+struct HomeScreenState::PageInputs {
+    RoutineList list;
+    HomeRules::Buckets buckets;
+    LocalDateTime now;
+    HomeRules::Options options;
+};
+
+HomeScreenState::PageInputs HomeScreenState::pageInputs() const
+{
+    PageInputs in;
+    in.list = app_->routines();
+    in.buckets = HomeRules::bucket(*in.list);
+    in.now = Clock::now();
+    in.options.showCompleted = showCompleted_;
+    in.options.showVacation = showVacation_;
+    in.options.tapGuide = app_->account().showTapOnRoutineGuide && in.list->size() == 1;
+    return in;
+}
+
+void HomeScreenState::fill(HomeRowModel *model, const std::vector<HomeRow> &rows, int dayIndex)
+{
+    std::vector<HomeRowModel::Row> described;
+    QSet<QString> seen;
+    for (const HomeRow &row : rows) {
+        HomeRowModel::Row d = describe(row, dayIndex);
+        while (seen.contains(d.key)) // a weekday listed twice
+            d.key += QLatin1Char('+');
+        seen.insert(d.key);
+        described.push_back(std::move(d));
+    }
+    model->setRows(std::move(described));
+}
+
+void HomeScreenState::fillPage(int day, const PageInputs &inputs)
+{
+    HomeRules::Options options = inputs.options;
+    options.isToday = day + 1 == todayIndex_;
+    const auto &bucket = inputs.buckets.days[std::size_t(day)];
+    const auto prio = OrderService::prioritizeRoutine(bucket, app_->stats(), inputs.now);
+    fill(pages_[std::size_t(day)], HomeRules::dayPage(bucket, prio, options), day);
+    stale_[std::size_t(day)] = false;
+}
+
+HomeRowModel *HomeScreenState::page(int index)
+{
+    const int day = std::clamp(index, 0, 6);
+    asked_[std::size_t(day)] = true;
+    if (stale_[std::size_t(day)])
+        fillPage(day, pageInputs());
+    return pages_[std::size_t(day)];
+}
+
 void HomeScreenState::rebuild()
 {
     if (!loaded())
         return;
-    const auto list = app_->routines();
-    const HomeRules::Buckets buckets = HomeRules::bucket(*list);
-    const LocalDateTime now = Clock::now();
-    HomeRules::Options options;
-    options.showCompleted = showCompleted_;
-    options.showVacation = showVacation_;
     builtWithTapGuide_ = app_->account().showTapOnRoutineGuide;
-    options.tapGuide = builtWithTapGuide_ && list->size() == 1;
-
-    const auto apply = [this](HomeRowModel *model, const std::vector<HomeRow> &rows, int dayIndex) {
-        std::vector<HomeRowModel::Row> described;
-        QSet<QString> seen;
-        for (const HomeRow &row : rows) {
-            HomeRowModel::Row d = describe(row, dayIndex);
-            while (seen.contains(d.key)) // a weekday listed twice
-                d.key += QLatin1Char('+');
-            seen.insert(d.key);
-            described.push_back(std::move(d));
-        }
-        model->setRows(std::move(described));
-    };
+    const PageInputs inputs = pageInputs();
     for (int d = 0; d < 7; ++d) {
-        options.isToday = d + 1 == todayIndex_;
-        const auto prio = OrderService::prioritizeRoutine(buckets.days[d], app_->stats(), now);
-        apply(pages_[std::size_t(d)], HomeRules::dayPage(buckets.days[d], prio, options), d);
+        if (asked_[std::size_t(d)])
+            fillPage(d, inputs);
+        else
+            stale_[std::size_t(d)] = true;
     }
+    HomeRules::Options options = inputs.options;
     options.isToday = true;
     options.tapGuide = false;
-    apply(flexible_, HomeRules::flexiblePage(buckets.flexible, options), todayIndex_ - 1);
+    fill(flexible_, HomeRules::flexiblePage(inputs.buckets.flexible, options), todayIndex_ - 1);
     emit redrawn();
 }
 

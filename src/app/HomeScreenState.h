@@ -30,7 +30,6 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY selectedDayChanged)
     Q_PROPERTY(int pageMoveMs READ pageMoveMs NOTIFY selectedDayChanged)
     Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
-    Q_PROPERTY(QList<QObject *> pages READ pages CONSTANT)
     Q_PROPERTY(QObject *flexible READ flexible CONSTANT)
     // False until the routines are read: the screen shows neither rows nor the
     // empty state before then.
@@ -59,8 +58,9 @@ public:
     int pageIndex() const;
     int pageMoveMs() const { return pageMoveMs_; }
     QStringList weekdays() const;
-    QList<QObject *> pages() const;
-    Q_INVOKABLE dayloom::HomeRowModel *page(int index) const { return pages_[std::size_t(std::clamp(index, 0, 6))]; }
+    // A weekday's rows (0 is Monday). A page is filled when first asked for and
+    // kept up to date from then on; the others wait, so a start fills one page.
+    Q_INVOKABLE dayloom::HomeRowModel *page(int index);
     QObject *flexible() const { return flexible_; }
     HomeRowModel *flexibleModel() const { return flexible_; }
     bool loaded() const;
@@ -114,6 +114,11 @@ private:
     QVariantMap describeRoutine(const Routine &r, int dayIndex, bool isPrio, bool tapGuide) const;
     void setPage(int index, int moveMs);
     void accountChanged();
+    // What a page is made from; fills one page from it.
+    struct PageInputs;
+    PageInputs pageInputs() const;
+    void fill(HomeRowModel *model, const std::vector<HomeRow> &rows, int dayIndex);
+    void fillPage(int day, const PageInputs &inputs);
 
     QPointer<AppState> app_;
     QString mode_;
@@ -124,6 +129,8 @@ private:
     bool showVacation_ = false;
     bool builtWithTapGuide_ = false;
     std::vector<HomeRowModel *> pages_;
+    std::vector<bool> asked_ = std::vector<bool>(7, false); // the pages filled and kept up to date
+    std::vector<bool> stale_ = std::vector<bool>(7, false); // the others, behind the data
     HomeRowModel *flexible_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
