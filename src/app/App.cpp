@@ -115,11 +115,11 @@ void App::runDeferredAfterFirstScreen()
 
 void App::runDeferredOnceDrawn()
 {
-    // The home shell draws its rows once the routines are read: the deferred
-    // work waits for those, so it does not hold up the first full frame.
-    if (navigator_->routeNames().value(0) == BottomNavState::kRouteName && !state_->routinesLoaded()) {
+    // The home shell draws its rows once the routines and statistics are read:
+    // the deferred work waits for those, so it does not hold up the first full frame.
+    if (navigator_->routeNames().value(0) == BottomNavState::kRouteName && !state_->dataRead()) {
         auto read = std::make_shared<QMetaObject::Connection>();
-        *read = connect(state_.get(), &AppState::routinesChanged, this, [this, read] {
+        *read = connect(state_.get(), &AppState::firstDataRead, this, [this, read] {
             disconnect(*read);
             runDeferredOnceDrawn();
         });

@@ -41,8 +41,7 @@ void AppState::setRoutines(std::vector<Routine> routines)
     routines_ = std::make_shared<const std::vector<Routine>>(std::move(routines));
     routinesLoaded_ = true;
     emit routinesChanged();
-    if (!wasRead && dataRead())
-        emit firstDataRead();
+    announceFirstRead(wasRead);
 }
 
 void AppState::setStats(QMap<QString, RoutineStats> stats)
@@ -51,6 +50,11 @@ void AppState::setStats(QMap<QString, RoutineStats> stats)
     stats_ = std::move(stats);
     statsLoaded_ = true;
     emit statsChanged();
+    announceFirstRead(wasRead);
+}
+
+void AppState::announceFirstRead(bool wasRead)
+{
     if (!wasRead && dataRead())
         emit firstDataRead();
 }

@@ -78,6 +78,8 @@ signals:
     void firstDataRead();
 
 private:
+    void announceFirstRead(bool wasRead);
+
     Account account_ = Account::empty();
     RoutineList routines_ = std::make_shared<const std::vector<Routine>>();
     bool routinesLoaded_ = false;

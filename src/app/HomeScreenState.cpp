@@ -223,16 +223,17 @@ void HomeScreenState::fillPage(int day, const PageInputs &inputs)
     const auto &bucket = inputs.buckets.days[std::size_t(day)];
     const auto prio = OrderService::prioritizeRoutine(bucket, app_->stats(), inputs.now);
     fill(pages_[std::size_t(day)], HomeRules::dayPage(bucket, prio, options), day);
-    stale_[std::size_t(day)] = false;
 }
 
 HomeRowModel *HomeScreenState::page(int index)
 {
-    const int day = std::clamp(index, 0, 6);
-    asked_[std::size_t(day)] = true;
-    if (stale_[std::size_t(day)])
-        fillPage(day, pageInputs());
-    return pages_[std::size_t(day)];
+    const auto day = std::size_t(std::clamp(index, 0, 6));
+    if (!asked_[day]) {
+        asked_[day] = true;
+        if (loaded())
+            fillPage(int(day), pageInputs());
+    }
+    return pages_[day];
 }
 
 void HomeScreenState::rebuild()
@@ -241,12 +242,9 @@ void HomeScreenState::rebuild()
         return;
     builtWithTapGuide_ = app_->account().showTapOnRoutineGuide;
     const PageInputs inputs = pageInputs();
-    for (int d = 0; d < 7; ++d) {
+    for (int d = 0; d < 7; ++d)
         if (asked_[std::size_t(d)])
             fillPage(d, inputs);
-        else
-            stale_[std::size_t(d)] = true;
-    }
     HomeRules::Options options = inputs.options;
     options.isToday = true;
     options.tapGuide = false;

@@ -31,9 +31,10 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(int pageMoveMs READ pageMoveMs NOTIFY selectedDayChanged)
     Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
     Q_PROPERTY(QObject *flexible READ flexible CONSTANT)
-    // False until the routines are read: the screen shows neither rows nor the
-    // empty state before then.
-    Q_PROPERTY(bool loaded READ loaded NOTIFY redrawn)
+    // The empty state ("create your first routine") once the routines are read
+    // and there are none; before they are read the screen shows neither rows
+    // nor the empty state.
+    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY redrawn)
     Q_PROPERTY(bool hasRoutines READ hasRoutines NOTIFY redrawn)
     Q_PROPERTY(bool showStreak READ showStreak NOTIFY redrawn)
     Q_PROPERTY(int streak READ streak NOTIFY redrawn)
@@ -64,6 +65,7 @@ public:
     QObject *flexible() const { return flexible_; }
     HomeRowModel *flexibleModel() const { return flexible_; }
     bool loaded() const;
+    bool showEmptyState() const { return loaded() && !hasRoutines(); }
     bool hasRoutines() const;
     bool showStreak() const;
     int streak() const;
@@ -130,7 +132,6 @@ private:
     bool builtWithTapGuide_ = false;
     std::vector<HomeRowModel *> pages_;
     std::vector<bool> asked_ = std::vector<bool>(7, false); // the pages filled and kept up to date
-    std::vector<bool> stale_ = std::vector<bool>(7, false); // the others, behind the data
     HomeRowModel *flexible_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

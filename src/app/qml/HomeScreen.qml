@@ -135,7 +135,7 @@ Item {
 
         Column {
             objectName: "noRoutines"
-            visible: root.state.loaded && !root.state.hasRoutines
+            visible: root.state.showEmptyState
             anchors.horizontalCenter: parent.horizontalCenter
             y: 40
             spacing: 20
@@ -145,7 +145,7 @@ Item {
                 height: 220
                 fillMode: Image.PreserveAspectFit
                 // Decoded only when it shows.
-                source: !(root.state.loaded && !root.state.hasRoutines) ? "" : "qrc:/assets/illustrations/" + ThemeSwitcher.themePath + "checklist_flat.png"
+                source: !root.state.showEmptyState ? "" : "qrc:/assets/illustrations/" + ThemeSwitcher.themePath + "checklist_flat.png"
                 sourceSize.width: 440
             }
             StyledText {
