@@ -28,8 +28,12 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
     // Started by that program to answer a command, this one stays in the background.
     const bool backgroundHere = qEnvironmentVariableIsSet(BackgroundProgram::kBackgroundHereVariable);
     qunsetenv(BackgroundProgram::kBackgroundHereVariable);
-    if (StartArguments::parse(arguments).backgroundOnly() && !backgroundHere)
+    const bool backgroundOnly = StartArguments::parse(arguments).backgroundOnly();
+    if (backgroundOnly && !backgroundHere)
         BackgroundProgram::execInstead(argv);
+    // A window follows: the font configuration is read meanwhile.
+    if (!backgroundOnly)
+        AppSetup::readFontConfiguration();
 
     // One Dayloom per data folder, held until the process ends. A second start
     // hands its arguments (activate, links) to the running one and ends; only

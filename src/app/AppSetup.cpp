@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <fontconfig/fontconfig.h>
 #include <future>
 
 namespace dayloom {
@@ -27,10 +28,13 @@ namespace dayloom {
 void importQmlPlugins();
 
 namespace {
+std::shared_future<void> g_fontConfiguration;
 std::future<void> g_fonts;
 
 void loadFonts()
 {
+    if (g_fontConfiguration.valid())
+        g_fontConfiguration.wait();
     const QDir fonts(QStringLiteral(":/assets/fonts"));
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")})) {
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
@@ -52,6 +56,12 @@ void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
     HomeRoute::setOpener([](std::optional<Account> account, bool askForRating) {
         BottomNavState::navigateHome(std::move(account), askForRating);
     });
+}
+
+void AppSetup::readFontConfiguration()
+{
+    if (!g_fontConfiguration.valid())
+        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); }).share();
 }
 
 void AppSetup::nameProcess()

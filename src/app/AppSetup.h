@@ -14,6 +14,10 @@ struct AppSetup {
     enum class Fonts { Now, InBackground };
     static void initialiseProcess(QGuiApplication &app, Fonts fonts = Fonts::Now);
     static void finishFonts();
+    // Reads the system's font configuration on a worker thread (several
+    // milliseconds of parsing), so that it runs beside the store checks and the
+    // application object; the font loading of initialiseProcess waits for it.
+    static void readFontConfiguration();
     // Only the names (application, organisation, desktop entry): all the
     // background needs before a window is asked for.
     static void nameProcess();
