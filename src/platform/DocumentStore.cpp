@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <cmath>
+#include <future>
 #include <limits>
 
 namespace dayloom {
@@ -50,6 +51,53 @@ ValueMap decodeDocument(const QByteArray &bytes, const QString &path)
     }
     throw StoreError(QStringLiteral("data-loss"), QStringLiteral("document %1 is not a map").arg(path));
 }
+
+// A collection's stored documents as read, and decoded: one that cannot be read
+// is left out with a line saying so, so that it does not hide its neighbours.
+struct Row {
+    QString id;
+    QByteArray data;
+};
+struct Decoded {
+    std::vector<std::pair<QString, std::shared_ptr<const ValueMap>>> docs;
+    QStringList skipped;
+
+    void printSkipped() const
+    {
+        for (const QString &line : skipped)
+            Log::print(line);
+    }
+};
+
+// Touches nothing but its arguments, so that it may run on a worker thread.
+Decoded decodeRows(const QString &parent, const std::vector<Row> &rows)
+{
+    Decoded out;
+    out.docs.reserve(rows.size());
+    for (const Row &row : rows) {
+        const QString path = parent + QLatin1Char('/') + row.id;
+        try {
+            out.docs.emplace_back(row.id, std::make_shared<const ValueMap>(decodeDocument(row.data, path)));
+        } catch (const StoreError &e) {
+            out.skipped << QStringLiteral("skipping a document that cannot be read: ") + e.message();
+        }
+    }
+    return out;
+}
+
+std::vector<Row> readRows(sql::Statement &listStatement, const QString &parent)
+{
+    std::vector<Row> rows;
+    sql::StatementRun list(listStatement);
+    list->bindText(1, parent);
+    while (list->step())
+        rows.push_back({list->text(0), list->blob(1)});
+    return rows;
+}
+
+// Collections longer than this are decoded on a worker thread when a listener
+// is added, while the caller goes on until the first delivery.
+constexpr std::size_t kDecodeAside = 24;
 
 template <typename F>
 auto guarded(F &&body) -> decltype(body())
@@ -142,6 +190,20 @@ struct DocumentStore::Watch {
     std::map<QString, std::shared_ptr<const ValueMap>> docs; // collection listener: its documents
     std::function<void(const DocumentSnapshot &)> onDocument;
     std::function<void(const QuerySnapshot &)> onCollection;
+    // A long collection's first documents while a worker thread decodes them.
+    std::future<Decoded> decoding;
+
+    void take(Decoded decoded)
+    {
+        decoded.printSkipped();
+        docs.insert(std::make_move_iterator(decoded.docs.begin()), std::make_move_iterator(decoded.docs.end()));
+    }
+    // Takes in the documents decoded aside, waiting for what is left of that work.
+    void settle()
+    {
+        if (decoding.valid())
+            take(decoding.get());
+    }
 
     void notify() const
     {
@@ -261,17 +323,10 @@ QuerySnapshot DocumentStore::getCollection(const DocPath &collection) const
     return guarded([&] {
         QuerySnapshot snap;
         snap.path = collection.toString();
-        sql::StatementRun list(*list_);
-        list->bindText(1, snap.path);
-        while (list->step()) {
-            const QString path = snap.path + QLatin1Char('/') + list->text(0);
-            try {
-                snap.docs.emplace_back(path, std::make_shared<const ValueMap>(decodeDocument(list->blob(1), path)));
-            } catch (const StoreError &e) {
-                // One damaged document does not hide its neighbours.
-                Log::print(QStringLiteral("skipping a document that cannot be read: ") + e.message());
-            }
-        }
+        Decoded decoded = decodeRows(snap.path, readRows(*list_, snap.path));
+        decoded.printSkipped();
+        for (auto &[id, data] : decoded.docs)
+            snap.docs.emplace_back(snap.path + QLatin1Char('/') + id, std::move(data));
         return snap;
     });
 }
@@ -445,6 +500,8 @@ void DocumentStore::deliver()
     watches.reserve(watches_.size());
     for (const auto &[id, w] : watches_)
         watches.push_back(w);
+    for (const auto &w : watches)
+        w->settle();
     for (const auto &w : watches) {
         if (w->active && w->first) {
             w->first = false;
@@ -494,11 +551,18 @@ Listener DocumentStore::listenDocument(const DocPath &doc, std::function<void(co
 Listener DocumentStore::listenCollection(const DocPath &collection,
                                          std::function<void(const QuerySnapshot &)> onSnapshot)
 {
-    QuerySnapshot now = getCollection(collection);
+    if (!collection.isCollection())
+        invalid(QStringLiteral("\"%1\" is not a collection path").arg(collection.toString()));
     auto watch = std::make_shared<Watch>();
-    watch->parent = now.path;
-    for (const DocumentSnapshot &d : now.docs)
-        watch->docs.emplace(d.id(), d.sharedData());
+    watch->parent = collection.toString();
+    // The documents as they are now (changes from here on come after them).
+    std::vector<Row> rows = guarded([&] { return readRows(*list_, watch->parent); });
+    if (rows.size() > kDecodeAside)
+        watch->decoding = std::async(std::launch::async, [parent = watch->parent, rows = std::move(rows)] {
+            return decodeRows(parent, rows);
+        });
+    else
+        watch->take(decodeRows(watch->parent, rows));
     watch->onCollection = std::move(onSnapshot);
     return addWatch(std::move(watch));
 }
@@ -509,6 +573,7 @@ void DocumentStore::removeListener(int id)
     if (it == watches_.end())
         return;
     it->second->active = false;
+    it->second->settle(); // its decoding ends here either way; what it skipped is said
     const QString path = it->second->id.isEmpty() ? it->second->parent : it->second->parent + QLatin1Char('/') + it->second->id;
     watches_.erase(it);
     watched(path, false);

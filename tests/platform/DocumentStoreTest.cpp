@@ -288,6 +288,50 @@ TEST_F(DocumentStoreTest, CollectionListenersFollowAddsChangesAndDeletes)
     EXPECT_EQ(seen.back(), (QStringList {"a=3", "c=6"}));
 }
 
+// Short and long collections (the long ones decoded on a worker thread) give a
+// new listener the same first snapshot, damaged documents left out with a line
+// each, and the changes made after it was added in order after it.
+TEST_F(DocumentStoreTest, FirstCollectionSnapshotHoldsTheDocumentsAsTheyWereWhenListened)
+{
+    for (const int count : {3, 60}) {
+        SCOPED_TRACE(count);
+        QFile::remove(file());
+        DocumentStore store(file());
+        const DocPath routines = DocPath::parse("users/u/routines");
+        for (int i = 0; i < count; ++i)
+            store.set(routines.child(QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'))), {{"n", i}});
+        overwrite("users/u/routines", "r01", "{{{ not json");
+
+        Log::Capture log;
+        std::vector<std::map<QString, std::int64_t>> seen;
+        Listener listener = store.listenCollection(routines, [&](const QuerySnapshot &s) {
+            std::map<QString, std::int64_t> row;
+            for (const auto &d : s.docs)
+                row[d.id()] = d.data().value("n").toInt();
+            seen.push_back(row);
+        });
+        Listener dropped = store.listenCollection(routines, [&](const QuerySnapshot &) { ADD_FAILURE() << "removed listener called"; });
+        dropped.remove();
+        store.merge(routines.child("r00"), {{"n", 100}});
+        store.remove(routines.child("r02"));
+        deliver();
+
+        ASSERT_EQ(seen.size(), 3u);
+        std::map<QString, std::int64_t> expected;
+        for (int i = 0; i < count; ++i)
+            if (i != 1)
+                expected[QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'))] = i;
+        EXPECT_EQ(seen[0], expected);
+        expected["r00"] = 100;
+        EXPECT_EQ(seen[1], expected);
+        expected.erase("r02");
+        EXPECT_EQ(seen[2], expected);
+        // One line for each listener that read the damaged document.
+        ASSERT_EQ(log.lines().size(), 2);
+        EXPECT_TRUE(log.lines().front().contains(QStringLiteral("users/u/routines/r01"))) << log.lines().front().toStdString();
+    }
+}
+
 TEST_F(DocumentStoreTest, AnotherProcessSeesCommittedWrites)
 {
     DocumentStore store(file());
