@@ -28,7 +28,7 @@ namespace dayloom {
 void importQmlPlugins();
 
 namespace {
-std::shared_future<void> g_fontConfiguration;
+std::future<void> g_fontConfiguration;
 std::future<void> g_fonts;
 
 void loadFonts()
@@ -61,7 +61,7 @@ void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
 void AppSetup::readFontConfiguration()
 {
     if (!g_fontConfiguration.valid())
-        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); }).share();
+        g_fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
 }
 
 void AppSetup::nameProcess()

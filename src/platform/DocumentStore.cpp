@@ -40,6 +40,18 @@ std::unique_ptr<DocumentStore> &globalStore()
 
 [[noreturn]] void invalid(const QString &message) { throw StoreError(QStringLiteral("invalid-argument"), message); }
 
+void requireDocument(const DocPath &doc)
+{
+    if (!doc.isDocument())
+        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+}
+
+void requireCollection(const DocPath &collection)
+{
+    if (!collection.isCollection())
+        invalid(QStringLiteral("\"%1\" is not a collection path").arg(collection.toString()));
+}
+
 ValueMap decodeDocument(const QByteArray &bytes, const QString &path)
 {
     try {
@@ -311,15 +323,13 @@ std::shared_ptr<ValueMap> DocumentStore::readRaw(const QString &parent, const QS
 
 DocumentSnapshot DocumentStore::get(const DocPath &doc) const
 {
-    if (!doc.isDocument())
-        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    requireDocument(doc);
     return guarded([&] { return DocumentSnapshot(doc.toString(), readRaw(doc.parentPath(), doc.id())); });
 }
 
 QuerySnapshot DocumentStore::getCollection(const DocPath &collection) const
 {
-    if (!collection.isCollection())
-        invalid(QStringLiteral("\"%1\" is not a collection path").arg(collection.toString()));
+    requireCollection(collection);
     return guarded([&] {
         QuerySnapshot snap;
         snap.path = collection.toString();
@@ -347,8 +357,7 @@ void DocumentStore::setAsOf(const DocPath &doc, const ValueMap &data, std::optio
 
 std::optional<std::int64_t> DocumentStore::updatedAt(const DocPath &doc) const
 {
-    if (!doc.isDocument())
-        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    requireDocument(doc);
     return guarded([&]() -> std::optional<std::int64_t> {
         sql::Statement select(db_->handle(), "SELECT updated FROM documents WHERE parent = ?1 AND id = ?2");
         select.bindText(1, doc.parentPath());
@@ -363,8 +372,7 @@ void DocumentStore::update(const DocPath &doc, const ValueMap &data) { write(doc
 
 void DocumentStore::write(const DocPath &doc, WriteMode mode, const ValueMap &data)
 {
-    if (!doc.isDocument())
-        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    requireDocument(doc);
     if (const QString why = unstorableReason(data); !why.isEmpty())
         invalid(QStringLiteral("%1 cannot be written: %2").arg(doc.toString(), why));
     const QString parent = doc.parentPath();
@@ -393,8 +401,7 @@ void DocumentStore::write(const DocPath &doc, WriteMode mode, const ValueMap &da
 
 void DocumentStore::remove(const DocPath &doc)
 {
-    if (!doc.isDocument())
-        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    requireDocument(doc);
     guarded([&] {
         db_->transaction([&] {
             putRaw(doc.parentPath(), doc.id(), nullptr);
@@ -406,8 +413,7 @@ void DocumentStore::remove(const DocPath &doc)
 
 void DocumentStore::removeTree(const DocPath &doc)
 {
-    if (!doc.isDocument())
-        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    requireDocument(doc);
     const QString prefix = doc.toString() + QLatin1Char('/');
     std::vector<std::pair<QString, QString>> removed;
     guarded([&] {
@@ -538,8 +544,7 @@ Listener DocumentStore::addWatch(std::shared_ptr<Watch> watch)
 
 Listener DocumentStore::listenDocument(const DocPath &doc, std::function<void(const DocumentSnapshot &)> onSnapshot)
 {
-    if (!doc.isDocument())
-        invalid(QStringLiteral("\"%1\" is not a document path").arg(doc.toString()));
+    requireDocument(doc);
     auto watch = std::make_shared<Watch>();
     watch->parent = doc.parentPath();
     watch->id = doc.id();
@@ -551,8 +556,7 @@ Listener DocumentStore::listenDocument(const DocPath &doc, std::function<void(co
 Listener DocumentStore::listenCollection(const DocPath &collection,
                                          std::function<void(const QuerySnapshot &)> onSnapshot)
 {
-    if (!collection.isCollection())
-        invalid(QStringLiteral("\"%1\" is not a collection path").arg(collection.toString()));
+    requireCollection(collection);
     auto watch = std::make_shared<Watch>();
     watch->parent = collection.toString();
     // The documents as they are now (changes from here on come after them).
