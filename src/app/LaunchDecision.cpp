@@ -256,14 +256,17 @@ QCoro::Task<void> recordLaunch(const Account &account)
         Log::print(reason(e));
     }
 
-    // 8. This login's time for the streak reminders (not awaited).
-    printedTask(NotificationService::addLoginTime());
+    // 8. This login's time for the streak reminders (not awaited). Nothing in
+    // the launch reads it, so while the start holds its work for the first
+    // screen it waits there too: the launch does not pay for its write.
+    StartSequence::defer({}, [] { printedTask(NotificationService::addLoginTime()); });
 
-    // 9. Flags and configuration; the shared configuration document on its own.
+    // 9. Flags and configuration; the shared configuration document on its own
+    // (not awaited, and held for the first screen like step 8).
     LaunchConfig::readFlags(account);
     Singleton::instance().studyConsentGivenAt =
         account.studyConsentGivenAt ? std::optional(account.studyConsentGivenAt->toLocal()) : std::nullopt;
-    Database::setVortellePromo();
+    StartSequence::defer({}, [] { Database::setVortellePromo(); });
 
     // 10. The user's referral link, made once.
     if (!account.referLink || account.referLink->isEmpty()) {
