@@ -9,6 +9,7 @@
 #include "data/ReminderWrites.h"
 #include "platform/BoxStore.h"
 #include "runner/LiveActivity.h"
+#include "ui/Launcher.h"
 #include "ui/TintedImageProvider.h"
 #include "widgetfeed/NextRoutineWidgetService.h"
 #include "core/Log.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -40,12 +42,26 @@ void loadFonts()
         if (QFontDatabase::addApplicationFont(fonts.filePath(file)) < 0)
             Log::print(QStringLiteral("could not load font ") + file);
     }
+    // Glyphs missing from the app's faces (emoji above all) come from the colour
+    // emoji face before any other system font is tried.
+    for (const char *family : {"Nunito", "PT Mono"})
+        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Noto Color Emoji"));
+    // Each font added above empties the font database; it is filled again here,
+    // and each face's fallback families are looked up, so that the window's first
+    // text finds both ready (the font engines themselves are each thread's own).
+    QFontDatabase::families();
+    for (const char *family : {"Nunito", "PT Mono"}) {
+        QFont font(QString::fromLatin1(family));
+        font.setPixelSize(14);
+        QFontMetricsF(font).height();
+    }
 }
 } // namespace
 
 void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
 {
     g_fonts = std::async(std::launch::async, loadFonts);
+    Launcher::prepareSplash();
     importQmlPlugins();
     nameProcess();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -76,10 +92,6 @@ void AppSetup::finishFonts()
     if (!g_fonts.valid())
         return;
     g_fonts.get();
-    // Glyphs missing from the app's faces (emoji above all) come from the colour
-    // emoji face before any other system font is tried.
-    for (const char *family : {"Nunito", "PT Mono"})
-        QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Noto Color Emoji"));
     QFont base(QStringLiteral("Nunito"));
     base.setPixelSize(14);
     QGuiApplication::setFont(base);
