@@ -12,6 +12,14 @@ class TintedImageProvider : public QQuickImageProvider {
 public:
     TintedImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+    // Starts drawing the image of id at size on a worker thread; the first
+    // request for exactly that id and size then takes it instead of drawing it
+    // on the requesting thread. For an image that is known to be needed soon.
+    static void prepare(const QString &id, const QSize &size);
+
+private:
+    static QImage render(const QString &id, const QSize &size);
 };
 
 } // namespace dayloom

@@ -34,9 +34,9 @@ Rectangle {
             Image {
                 objectName: "appIcon"
                 anchors.fill: parent
-                source: "image://tinted/assets/icon/icon.svg"
-                sourceSize.width: 140
-                sourceSize.height: 140
+                source: Launcher.splashIcon
+                sourceSize.width: Launcher.splashIconPixels
+                sourceSize.height: Launcher.splashIconPixels
                 smooth: true
             }
         }
