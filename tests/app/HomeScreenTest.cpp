@@ -78,6 +78,32 @@ TEST_F(HomeTest, AFullDayHighlightsTheCurrentRoutineOnce)
     EXPECT_EQ(home()->page(2)->count(), 5);
 }
 
+// The navigation bar covers the page's bottom 90 pixels fully: a row that starts
+// there is made only once the page scrolls it out from under the bar.
+TEST_F(HomeTest, ARowWhollyBehindTheNavigationBarIsMadeWhenItScrollsOut)
+{
+    stored("Now", 7, 40);
+    stored("Eight", 8, 0);
+    stored("Nine", 9, 0);
+    stored("Ten", 10, 0);
+    openHome();
+    ASSERT_EQ(rowKeys(home()->page(1)), QStringList({"p:" + idOf("Now"), "h:AMorning", "r:" + idOf("Eight"),
+                                                     "r:" + idOf("Nine"), "r:" + idOf("Ten")}));
+    QQuickItem *nine = today("row:r:" + idOf("Nine"));
+    ASSERT_NE(nine, nullptr);
+    const qreal barTop = ui->window()->height() - 120;
+    const qreal tenTop = nine->mapToScene(QPointF(0, nine->height())).y();
+    ASSERT_GT(tenTop, barTop + 30) << "the last row must start behind the bar's opaque part";
+    ASSERT_LT(tenTop, ui->window()->height()) << "the last row must start inside the window";
+    EXPECT_EQ(today("row:r:" + idOf("Ten")), nullptr);
+
+    QQuickItem *list = today("rows");
+    ASSERT_NE(list, nullptr);
+    list->setProperty("contentY", list->property("contentY").toReal() + (tenTop - barTop - 20));
+    ui->settle(50);
+    EXPECT_NE(today("row:r:" + idOf("Ten")), nullptr);
+}
+
 TEST_F(HomeTest, TappingARoutineOpensItsRoutineScreen)
 {
     stored("Morning", 7, 30, 2);

@@ -59,6 +59,7 @@ Item {
         }
     }
 
+    // HomeRows makes no rows wholly behind this bar: keep its size there too.
     Item {
         id: bar
         objectName: "navigationBar"

@@ -19,23 +19,26 @@ Item {
         font.pixelSize: 17
         text: root.row.text
     }
-    Button {
-        objectName: "toggle:" + root.row.toggle
-        accessibleName: root.row.shown ? qsTr("Hide") : qsTr("Show")
-        visible: root.toggles
+    // Made only for a heading that toggles.
+    Loader {
+        active: root.toggles
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 2
         width: 40
         height: 36
-        plain: true
-        onClicked: root.row.toggle === "completed" ? root.home.toggleCompleted() : root.home.toggleVacation()
-        Icon {
-            anchors.centerIn: parent
-            name: root.row.shown ? "eye-off" : "eye"
-            size: 22
-            color: ThemeSwitcher.theme.onSurface
-            opacity: 0.6
+        sourceComponent: Button {
+            objectName: "toggle:" + root.row.toggle
+            accessibleName: root.row.shown ? qsTr("Hide") : qsTr("Show")
+            plain: true
+            onClicked: root.row.toggle === "completed" ? root.home.toggleCompleted() : root.home.toggleVacation()
+            Icon {
+                anchors.centerIn: parent
+                name: root.row.shown ? "eye-off" : "eye"
+                size: 22
+                color: ThemeSwitcher.theme.onSurface
+                opacity: 0.6
+            }
         }
     }
     // The whole heading toggles, not just the icon.

@@ -46,36 +46,42 @@ Item {
             }
         }
 
-        Row {
+        // Made only while it shows.
+        Loader {
+            id: banner
             objectName: "studyBanner"
             visible: root.home.showStudyBanner
+            active: root.home.showStudyBanner
             width: parent.width
-            spacing: 10
-            Button {
-                objectName: "joinStudyButton"
-                width: parent.width - 58
-                height: 48
-                radius: 16
-                color: ThemeSwitcher.theme.primary
-                onClicked: root.home.joinStudy()
-                StyledText {
-                    textStyle: ThemeSwitcher.theme.labelLarge
-                    font.pixelSize: 15
-                    text: qsTr("Support Science & Join our study")
+            sourceComponent: Row {
+                width: banner.width
+                spacing: 10
+                Button {
+                    objectName: "joinStudyButton"
+                    width: parent.width - 58
+                    height: 48
+                    radius: 16
+                    color: ThemeSwitcher.theme.primary
+                    onClicked: root.home.joinStudy()
+                    StyledText {
+                        textStyle: ThemeSwitcher.theme.labelLarge
+                        font.pixelSize: 15
+                        text: qsTr("Support Science & Join our study")
+                    }
                 }
-            }
-            Button {
-                objectName: "closeStudyBanner"
-                accessibleName: qsTr("Close")
-                width: 48
-                height: 48
-                radius: 16
-                color: ThemeSwitcher.theme.surface
-                onClicked: root.home.closeStudyBanner()
-                Icon {
-                    name: "close"
-                    size: 18
-                    color: ThemeSwitcher.theme.onSurface
+                Button {
+                    objectName: "closeStudyBanner"
+                    accessibleName: qsTr("Close")
+                    width: 48
+                    height: 48
+                    radius: 16
+                    color: ThemeSwitcher.theme.surface
+                    onClicked: root.home.closeStudyBanner()
+                    Icon {
+                        name: "close"
+                        size: 18
+                        color: ThemeSwitcher.theme.onSurface
+                    }
                 }
             }
         }
