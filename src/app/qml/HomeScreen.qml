@@ -133,27 +133,29 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        Column {
-            objectName: "noRoutines"
-            visible: root.state.showEmptyState
+        // Made only while it shows (the illustration is decoded then).
+        Loader {
+            active: root.state.showEmptyState
             anchors.horizontalCenter: parent.horizontalCenter
             y: 40
-            spacing: 20
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 220
-                height: 220
-                fillMode: Image.PreserveAspectFit
-                // Decoded only when it shows.
-                source: !root.state.showEmptyState ? "" : "qrc:/assets/illustrations/" + ThemeSwitcher.themePath + "checklist_flat.png"
-                sourceSize.width: 440
-            }
-            StyledText {
-                objectName: "noRoutinesText"
-                width: content.width - 60
-                horizontalAlignment: Text.AlignHCenter
-                textStyle: ThemeSwitcher.theme.bodyLarge
-                text: qsTr("Create your first routine by tapping\nthe plus button below")
+            sourceComponent: Column {
+                objectName: "noRoutines"
+                spacing: 20
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 220
+                    height: 220
+                    fillMode: Image.PreserveAspectFit
+                    source: "qrc:/assets/illustrations/" + ThemeSwitcher.themePath + "checklist_flat.png"
+                    sourceSize.width: 440
+                }
+                StyledText {
+                    objectName: "noRoutinesText"
+                    width: content.width - 60
+                    horizontalAlignment: Text.AlignHCenter
+                    textStyle: ThemeSwitcher.theme.bodyLarge
+                    text: qsTr("Create your first routine by tapping\nthe plus button below")
+                }
             }
         }
 
