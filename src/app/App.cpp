@@ -15,7 +15,7 @@
 #include "portability/RecoveryNoticeState.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <memory>
@@ -41,10 +41,13 @@ App::App(bool savedModeDark, QObject *parent)
       themes_(std::make_unique<ThemeSwitcher>(ThemeSwitcher::defaultIdFor(savedModeDark))),
       state_(std::make_unique<AppState>(nullptr)),
       navigator_(std::make_unique<Navigator>(nullptr)),
-      engine_(std::make_unique<QQmlApplicationEngine>())
+      engine_(std::make_unique<QQmlEngine>())
 {
     g_app = this;
     AppSetup::configureEngine(*engine_);
+    // Qt.quit() and Qt.exit() end the application.
+    connect(engine_.get(), &QQmlEngine::quit, qGuiApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(engine_.get(), &QQmlEngine::exit, qGuiApp, &QCoreApplication::exit, Qt::QueuedConnection);
     ThemeSwitcher::setCurrent(themes_.get());
     Navigator::setCurrent(navigator_.get());
     AppState::setCurrent(state_.get());
@@ -68,6 +71,7 @@ App::~App()
 {
     Launcher::setLaunch({});
     preloads_.clear();
+    root_.reset();
     engine_.reset();
     if (AppState::current() == state_.get())
         AppState::setCurrent(nullptr);
@@ -84,9 +88,14 @@ bool App::start()
     // The fonts loading since the window was asked for are needed from here on.
     AppSetup::finishFonts();
     navigator_->push(kSplashRoute, QStringLiteral("SplashScreen"), {}, Transition::None);
-    engine_->load(kRootUrl);
-    if (engine_->rootObjects().isEmpty()) {
-        Log::print(QStringLiteral("could not load the app window"));
+    // The window's types were read ahead (or are waited for here). A plain
+    // engine: the application engine would also look for translation files
+    // beside AppRoot.qml, which the app keeps elsewhere (AppSetup).
+    QQmlComponent component(engine_.get(), kRootUrl);
+    root_.reset(component.create());
+    if (!qobject_cast<QQuickWindow *>(root_.get())) {
+        Log::print(QStringLiteral("could not load the app window: ") + component.errorString());
+        root_.reset();
         return false;
     }
     runDeferredAfterFirstScreen();
@@ -156,7 +165,7 @@ void App::openLink(const QUrl &link)
 
 QQuickWindow *App::window() const
 {
-    return engine_->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+    return qobject_cast<QQuickWindow *>(root_.get());
 }
 
 } // namespace dayloom

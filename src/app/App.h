@@ -6,7 +6,7 @@
 
 class QUrl;
 
-class QQmlApplicationEngine;
+class QQmlEngine;
 class QQmlComponent;
 class QQuickWindow;
 
@@ -29,7 +29,7 @@ public:
     // Loads the window; answers false when the QML could not be loaded.
     bool start();
     QQuickWindow *window() const;
-    QQmlApplicationEngine &engine() { return *engine_; }
+    QQmlEngine &engine() { return *engine_; }
     ThemeSwitcher &themes() { return *themes_; }
     Navigator &navigator() { return *navigator_; }
     AppState &state() { return *state_; }
@@ -56,7 +56,9 @@ private:
     std::unique_ptr<ThemeSwitcher> themes_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<Navigator> navigator_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QQmlEngine> engine_;
+    // The window, made from AppRoot.qml; it goes before the engine.
+    std::unique_ptr<QObject> root_;
     // Components whose types load ahead of their use (kept so the loading goes on).
     std::vector<std::unique_ptr<QQmlComponent>> preloads_;
 };
