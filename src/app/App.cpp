@@ -10,6 +10,8 @@
 #include "ui/Launcher.h"
 #include "ui/Navigator.h"
 #include "ui/ThemeSwitcher.h"
+#include "ui/TintedImageProvider.h"
+#include "core/Paths.h"
 #include "core/Log.h"
 #include "platform/NotificationCenter.h"
 #include "portability/RecoveryNoticeState.h"
@@ -81,6 +83,8 @@ App::~App()
 
 App *App::instance() { return g_app; }
 
+QString App::startupImagesFile() { return Paths::dataFile(QStringLiteral("startup-images")); }
+
 bool App::start()
 {
     // The splash decides where the app opens once its first frame is drawn.
@@ -88,6 +92,11 @@ bool App::start()
     // The fonts loading since the window was asked for are needed from here on.
     AppSetup::finishFonts();
     navigator_->push(kSplashRoute, QStringLiteral("SplashScreen"), {}, Transition::None);
+    // The images the splash and the screen after it ask for are listed for the
+    // next start, which draws them ahead (AppSetup); the list is written once
+    // that screen is drawn.
+    TintedImageProvider::startRecording();
+    StartSequence::defer({}, [] { TintedImageProvider::finishRecording(startupImagesFile()); });
     // The window's types were read ahead (or are waited for here). A plain
     // engine: the application engine would also look for translation files
     // beside AppRoot.qml, which the app keeps elsewhere (AppSetup).

@@ -34,6 +34,8 @@ public:
     Navigator &navigator() { return *navigator_; }
     AppState &state() { return *state_; }
     static App *instance();
+    // The images the last start's first screens asked for (TintedImageProvider).
+    static QString startupImagesFile();
     // Shows the window in front of the others and gives it the focus (a tapped
     // notification, a second start).
     void bringToFront();

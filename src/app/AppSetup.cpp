@@ -1,5 +1,7 @@
 #include "AppSetup.h"
 
+#include "App.h"
+
 #include "BottomNavState.h"
 #include "RatingHooks.h"
 #include "runner/HomeRoute.h"
@@ -61,7 +63,9 @@ void loadFonts()
 void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
 {
     g_fonts = std::async(std::launch::async, loadFonts);
+    // What the last start's first screens drew, drawn ahead on a worker thread.
     Launcher::prepareSplash();
+    TintedImageProvider::prepareListed(App::startupImagesFile());
     importQmlPlugins();
     nameProcess();
     QQuickStyle::setStyle(QStringLiteral("Basic"));

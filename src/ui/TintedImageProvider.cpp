@@ -1,21 +1,29 @@
 #include "TintedImageProvider.h"
 
+#include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <future>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace dayloom {
 
 namespace {
-std::mutex g_preparedMutex;
+std::mutex g_mutex;
+// Images drawn ahead, by preparedKey.
 QHash<QString, std::shared_future<QImage>> g_prepared;
+bool g_recording = false;
+QStringList g_recorded; // "<width> <height> <id>", in the order first asked
+// The worker drawing a listed start's images; it ends before the process does.
+std::future<void> g_listedWorker;
 
 QString preparedKey(const QString &id, const QSize &size)
 {
-    return id + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+    return QString::number(size.width()) + QLatin1Char(' ') + QString::number(size.height()) + QLatin1Char(' ') + id;
 }
 
 QSize targetSize(const QSize &requestedSize)
@@ -27,10 +35,83 @@ QSize targetSize(const QSize &requestedSize)
 void TintedImageProvider::prepare(const QString &id, const QSize &size)
 {
     const QSize target = targetSize(size);
-    std::lock_guard lock(g_preparedMutex);
+    std::lock_guard lock(g_mutex);
     const QString key = preparedKey(id, target);
     if (!g_prepared.contains(key))
         g_prepared.insert(key, std::async(std::launch::async, [id, target] { return render(id, target); }).share());
+}
+
+void TintedImageProvider::startRecording()
+{
+    std::lock_guard lock(g_mutex);
+    g_recording = true;
+    g_recorded.clear();
+}
+
+void TintedImageProvider::finishRecording(const QString &file)
+{
+    QStringList lines;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_recording)
+            return;
+        g_recording = false;
+        lines = std::exchange(g_recorded, {});
+        g_prepared.clear();
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(lines.join(QLatin1Char('\n')).toUtf8());
+    out.commit();
+}
+
+void TintedImageProvider::prepareListed(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    struct Job {
+        QString id;
+        QSize size;
+        std::promise<QImage> image;
+    };
+    std::vector<Job> jobs;
+    {
+        std::lock_guard lock(g_mutex);
+        for (const QString &line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char(' '));
+            bool okWidth = false;
+            bool okHeight = false;
+            const QSize size(parts.value(0).toInt(&okWidth), parts.value(1).toInt(&okHeight));
+            const QString id = parts.mid(2).join(QLatin1Char(' '));
+            // A line that is not one of ours is passed over.
+            if (!okWidth || !okHeight || size.isEmpty() || size.width() > 4096 || size.height() > 4096 || id.isEmpty())
+                continue;
+            const QString key = preparedKey(id, size);
+            if (g_prepared.contains(key))
+                continue;
+            Job job {id, size, {}};
+            g_prepared.insert(key, job.image.get_future().share());
+            jobs.push_back(std::move(job));
+        }
+    }
+    if (jobs.empty())
+        return;
+    // One list at a time (a start reads one).
+    if (g_listedWorker.valid())
+        g_listedWorker.wait();
+    g_listedWorker = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        for (Job &job : jobs)
+            job.image.set_value(render(job.id, job.size));
+    });
+}
+
+bool TintedImageProvider::hasPrepared(const QString &id, const QSize &size)
+{
+    std::lock_guard lock(g_mutex);
+    return g_prepared.contains(preparedKey(id, targetSize(size)));
 }
 
 QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
@@ -40,12 +121,14 @@ QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const Q
         *size = target;
     std::optional<std::shared_future<QImage>> prepared;
     {
-        std::lock_guard lock(g_preparedMutex);
-        if (!g_prepared.isEmpty())
-            if (auto it = g_prepared.find(preparedKey(id, target)); it != g_prepared.end()) {
-                prepared = *it;
-                g_prepared.erase(it);
-            }
+        std::lock_guard lock(g_mutex);
+        const QString key = preparedKey(id, target);
+        if (g_recording && !g_recorded.contains(key))
+            g_recorded << key;
+        if (auto it = g_prepared.find(key); it != g_prepared.end()) {
+            prepared = *it;
+            g_prepared.erase(it);
+        }
     }
     return prepared ? prepared->get() : render(id, target);
 }

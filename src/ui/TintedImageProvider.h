@@ -18,6 +18,17 @@ public:
     // on the requesting thread. For an image that is known to be needed soon.
     static void prepare(const QString &id, const QSize &size);
 
+    // The images a start asks for: the requests made from startRecording() to
+    // finishRecording() are written to file, one a line, and the next start
+    // hands that file to prepareListed(), which draws them ahead, one after the
+    // other on one worker thread. finishRecording() also drops what was drawn
+    // ahead and not asked for.
+    static void startRecording();
+    static void finishRecording(const QString &file);
+    static void prepareListed(const QString &file);
+    // Whether an image of id at size is drawn ahead and not yet asked for.
+    static bool hasPrepared(const QString &id, const QSize &size);
+
 private:
     static QImage render(const QString &id, const QSize &size);
 };

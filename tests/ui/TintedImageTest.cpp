@@ -1,6 +1,7 @@
 #include "ui/TintedImageProvider.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace dayloom;
@@ -22,6 +23,7 @@ TEST_F(TintedImageTest, APreparedImageAnswersOnlyItsOwnRequest)
         ASSERT_FALSE(drawn.isNull());
 
         TintedImageProvider::prepare(id, QSize(64, 64));
+        EXPECT_TRUE(TintedImageProvider::hasPrepared(id, QSize(64, 64)));
         EXPECT_EQ(provider.requestImage(id, &size, QSize(32, 32)).size(), QSize(32, 32));
         EXPECT_EQ(provider.requestImage(id, &size, QSize(64, 64)), drawn);
         EXPECT_EQ(size, QSize(64, 64));
@@ -32,6 +34,42 @@ TEST_F(TintedImageTest, APreparedImageAnswersOnlyItsOwnRequest)
     const QRgb centre = red.pixel(32, 32);
     EXPECT_EQ(qAlpha(centre), 255);
     EXPECT_EQ(QColor::fromRgba(centre).name(), QStringLiteral("#ff0000"));
+}
+
+// A start lists the images it asked for; the next start draws that list ahead
+// and each listed request gets the same image it would have drawn itself.
+TEST_F(TintedImageTest, TheImagesOfAStartAreListedAndDrawnAheadAtTheNext)
+{
+    TintedImageProvider provider;
+    const QString file = dataDir() + QStringLiteral("/startup-images");
+    const QString plus = QStringLiteral("assets/icons/plus.svg?00ff00");
+    const QString icon = QStringLiteral("assets/icon/icon.svg");
+    TintedImageProvider::startRecording();
+    const QImage plusDrawn = provider.requestImage(plus, nullptr, QSize(40, 40));
+    const QImage iconDrawn = provider.requestImage(icon, nullptr, QSize(70, 70));
+    provider.requestImage(plus, nullptr, QSize(40, 40));
+    TintedImageProvider::finishRecording(file);
+    QFile listed(file);
+    ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(listed.readAll()), QStringLiteral("40 40 %1\n70 70 %2").arg(plus, icon));
+    EXPECT_EQ(listed.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    listed.close();
+
+    // A line that is not one of ours is passed over.
+    ASSERT_TRUE(listed.open(QIODevice::Append));
+    listed.write("\n0 -3 assets/icons/plus.svg\nnonsense\n");
+    listed.close();
+    TintedImageProvider::startRecording();
+    TintedImageProvider::prepareListed(file);
+    EXPECT_TRUE(TintedImageProvider::hasPrepared(icon, QSize(70, 70)));
+    EXPECT_TRUE(TintedImageProvider::hasPrepared(plus, QSize(40, 40)));
+    EXPECT_FALSE(TintedImageProvider::hasPrepared(plus, QSize(70, 70)));
+    EXPECT_EQ(provider.requestImage(icon, nullptr, QSize(70, 70)), iconDrawn);
+    EXPECT_FALSE(TintedImageProvider::hasPrepared(icon, QSize(70, 70)));
+    EXPECT_EQ(provider.requestImage(plus, nullptr, QSize(40, 40)), plusDrawn);
+    TintedImageProvider::finishRecording(file);
+    ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(listed.readAll()), QStringLiteral("70 70 %1\n40 40 %2").arg(icon, plus));
 }
 
 } // namespace
