@@ -75,6 +75,7 @@ App::~App()
     preloads_.clear();
     root_.reset();
     engine_.reset();
+    TintedImageProvider::dropPrepared();
     if (AppState::current() == state_.get())
         AppState::setCurrent(nullptr);
     if (g_app == this)

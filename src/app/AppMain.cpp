@@ -60,6 +60,7 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
                            DesktopSession::sessionBus(), DesktopSession::makeReminders());
     session.setWindowPreparation([&app] {
         AppSetup::initialiseProcess(app, AppSetup::Fonts::InBackground);
+        AppSetup::drawStartImagesAhead();
         StartSequence::run();
     });
     if (prepared)

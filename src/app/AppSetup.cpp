@@ -63,9 +63,6 @@ void loadFonts()
 void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
 {
     g_fonts = std::async(std::launch::async, loadFonts);
-    // What the last start's first screens drew, drawn ahead on a worker thread.
-    Launcher::prepareSplash();
-    TintedImageProvider::prepareListed(App::startupImagesFile());
     importQmlPlugins();
     nameProcess();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -76,6 +73,12 @@ void AppSetup::initialiseProcess(QGuiApplication &app, Fonts fonts)
     HomeRoute::setOpener([](std::optional<Account> account, bool askForRating) {
         BottomNavState::navigateHome(std::move(account), askForRating);
     });
+}
+
+void AppSetup::drawStartImagesAhead()
+{
+    Launcher::prepareSplash();
+    TintedImageProvider::prepareListed(App::startupImagesFile());
 }
 
 void AppSetup::readFontConfiguration()

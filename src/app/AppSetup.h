@@ -18,6 +18,10 @@ struct AppSetup {
     // milliseconds of parsing), so that it runs beside the store checks and the
     // application object; the font loading of initialiseProcess waits for it.
     static void readFontConfiguration();
+    // For a window that is coming: draws the splash's icon and the images the
+    // last start's first screens asked for on worker threads (TintedImageProvider);
+    // the app root waits for them before it goes.
+    static void drawStartImagesAhead();
     // Only the names (application, organisation, desktop entry): all the
     // background needs before a window is asked for.
     static void nameProcess();

@@ -57,8 +57,8 @@ void TintedImageProvider::finishRecording(const QString &file)
             return;
         g_recording = false;
         lines = std::exchange(g_recorded, {});
-        g_prepared.clear();
     }
+    dropPrepared();
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return;
@@ -108,6 +108,19 @@ void TintedImageProvider::prepareListed(const QString &file)
     });
 }
 
+void TintedImageProvider::dropPrepared()
+{
+    QHash<QString, std::shared_future<QImage>> dropped;
+    {
+        std::lock_guard lock(g_mutex);
+        dropped.swap(g_prepared);
+    }
+    if (g_listedWorker.valid())
+        g_listedWorker.wait();
+    for (const std::shared_future<QImage> &image : std::as_const(dropped))
+        image.wait();
+}
+
 bool TintedImageProvider::hasPrepared(const QString &id, const QSize &size)
 {
     std::lock_guard lock(g_mutex);
@@ -117,8 +130,6 @@ bool TintedImageProvider::hasPrepared(const QString &id, const QSize &size)
 QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const QSize target = targetSize(requestedSize);
-    if (size)
-        *size = target;
     std::optional<std::shared_future<QImage>> prepared;
     {
         std::lock_guard lock(g_mutex);
@@ -130,7 +141,10 @@ QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const Q
             g_prepared.erase(it);
         }
     }
-    return prepared ? prepared->get() : render(id, target);
+    QImage image = prepared ? prepared->get() : render(id, target);
+    if (size)
+        *size = image.size();
+    return image;
 }
 
 QImage TintedImageProvider::render(const QString &id, const QSize &target)

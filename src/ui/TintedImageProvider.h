@@ -26,6 +26,9 @@ public:
     static void startRecording();
     static void finishRecording(const QString &file);
     static void prepareListed(const QString &file);
+    // Waits for what is being drawn ahead and drops what was not asked for;
+    // before the application object goes, which the drawing uses.
+    static void dropPrepared();
     // Whether an image of id at size is drawn ahead and not yet asked for.
     static bool hasPrepared(const QString &id, const QSize &size);
 

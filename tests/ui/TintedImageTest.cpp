@@ -8,7 +8,14 @@ using namespace dayloom;
 
 namespace {
 
-class TintedImageTest : public test::AppTest {};
+class TintedImageTest : public test::AppTest {
+protected:
+    void TearDown() override
+    {
+        TintedImageProvider::dropPrepared();
+        AppTest::TearDown();
+    }
+};
 
 // An image drawn ahead is the one a request for that id and size gets, and only
 // that request: another size or a second request is drawn as asked.
