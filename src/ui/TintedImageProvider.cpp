@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -147,8 +149,65 @@ QImage TintedImageProvider::requestImage(const QString &id, QSize *size, const Q
     return image;
 }
 
+namespace {
+// "glow/<blur>/<spread>/<corner>/<colour>": the nine-patch of Glow.qml, a box
+// of corner radius <corner> (already clamped to half its shorter side) with six
+// rings of fading colour around it, reaching spread + blur beyond it. Its
+// corners are spread + blur + corner square; the one pixel between them
+// stretches along the box's sides. A ring is a Rectangle's border around the
+// box grown by g with radius corner + g, that is the points whose distance from
+// the box lies within the border's width below g: each pixel's coverage of the
+// rings follows from its distance, so no path is filled.
+QImage renderGlow(const QString &id)
+{
+    const QStringList p = id.split(QLatin1Char('/'));
+    const double blur = qBound(0.0, p.value(1).toDouble(), 200.0);
+    const double spread = qBound(0.0, p.value(2).toDouble(), 200.0);
+    const double corner = qBound(0.0, p.value(3).toDouble(), 1000.0);
+    const QColor colour(QStringLiteral("#") + p.value(4));
+    const double reach = spread + blur;
+    const int side = 2 * int(std::ceil(reach + corner)) + 1;
+    // The box, as if it were side - 2 * reach square, at the image's centre.
+    const double centre = side / 2.0;
+    const double half = centre - reach;
+    constexpr int rings = 6;
+    const double ringWidth = blur / rings + 0.5;
+    double ringAlpha[rings];
+    for (int i = 0; i < rings; ++i)
+        ringAlpha[i] = colour.alphaF() * 0.55 * std::pow(1 - (i + 0.5) / rings, 2);
+    const double fillAlpha = colour.alphaF() * 0.6;
+    // How much of a pixel at signed distance d lies within distance `upTo` (one
+    // pixel of antialiasing).
+    const auto within = [](double d, double upTo) { return std::clamp(upTo - d + 0.5, 0.0, 1.0); };
+
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const double qx = std::abs(x + 0.5 - centre) - (half - corner);
+            const double qy = std::abs(y + 0.5 - centre) - (half - corner);
+            const double d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - corner;
+            // The rings in their order, then the filled box, each over what came before.
+            double alpha = 0;
+            for (int i = 0; i < rings; ++i) {
+                const double grow = spread + blur * (i + 1) / rings;
+                const double a = ringAlpha[i] * (within(d, grow) - within(d, grow - ringWidth));
+                alpha = a + alpha * (1 - a);
+            }
+            const double a = fillAlpha * within(d, spread);
+            alpha = a + alpha * (1 - a);
+            const int a255 = qRound(alpha * 255);
+            line[x] = qRgba(qRound(colour.red() * alpha), qRound(colour.green() * alpha), qRound(colour.blue() * alpha), a255);
+        }
+    }
+    return image;
+}
+} // namespace
+
 QImage TintedImageProvider::render(const QString &id, const QSize &target)
 {
+    if (id.startsWith(QLatin1String("glow/")))
+        return renderGlow(id);
     const qsizetype q = id.lastIndexOf(QLatin1Char('?'));
     const QString path = QStringLiteral(":/") + (q < 0 ? id : id.left(q));
     const std::optional<QColor> colour =

@@ -8,6 +8,7 @@ namespace dayloom {
 // colour (its alpha kept), so single-colour icons follow the theme; without a
 // colour the asset keeps its own (an SVG drawn this way needs no image
 // decoder, which the splash's icon relies on to draw its first frame sooner).
+// "image://tinted/glow/…" is the nine-patch of a glow (Glow.qml).
 class TintedImageProvider : public QQuickImageProvider {
 public:
     TintedImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}

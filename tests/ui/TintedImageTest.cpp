@@ -79,4 +79,25 @@ TEST_F(TintedImageTest, TheImagesOfAStartAreListedAndDrawnAheadAtTheNext)
     EXPECT_EQ(QString::fromUtf8(listed.readAll()), QStringLiteral("70 70 %1\n40 40 %2").arg(icon, plus));
 }
 
+// A glow's nine-patch: its corners reach spread + blur + corner, the box inside
+// is filled at 60 % of the colour's alpha and the rings fade outwards, the
+// outermost one ending at the image's edge.
+TEST_F(TintedImageTest, AGlowFadesOutwardsFromItsBox)
+{
+    TintedImageProvider provider;
+    QSize size;
+    const QImage glow = provider.requestImage(QStringLiteral("glow/12/2/10/ff0000ff"), &size, QSize());
+    ASSERT_EQ(size, QSize(49, 49)); // 2 * (12 + 2 + 10) + 1
+    const int mid = 24;
+    const QRgb centre = qUnpremultiply(glow.pixel(mid, mid));
+    EXPECT_EQ(qAlpha(centre), qRound(0.6 * 255));
+    EXPECT_EQ(QColor::fromRgb(centre).name(), QStringLiteral("#0000ff"));
+    EXPECT_EQ(qAlpha(glow.pixel(0, 0)), 0);
+    EXPECT_LE(qAlpha(glow.pixel(0, mid)), 2);
+    // Ring by ring (2 pixels apart) towards the box, which starts 14 pixels in.
+    EXPECT_LT(qAlpha(glow.pixel(0, mid)), qAlpha(glow.pixel(4, mid)));
+    EXPECT_LT(qAlpha(glow.pixel(4, mid)), qAlpha(glow.pixel(8, mid)));
+    EXPECT_LT(qAlpha(glow.pixel(8, mid)), qAlpha(glow.pixel(12, mid)));
+}
+
 } // namespace

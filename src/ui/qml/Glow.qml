@@ -1,37 +1,34 @@
 import QtQuick
 
-// A soft glow around a rounded box, drawn with rings of fading colour so that it
-// renders the same with and without a GPU.
+// A soft glow around a rounded box: rings of fading colour, drawn once for the
+// box's corner radius as a nine-patch (TintedImageProvider) whose sides stretch
+// along the box, so that it renders the same with and without a GPU.
 Item {
     id: root
     property color color: "black"
     property real blur: 12
     property real spread: 0
     property real radius: 0
-    readonly property int rings: 6
+    // How far the glow reaches beyond the box; the corner radius as a
+    // Rectangle of the box's size would draw it.
+    readonly property real reach: spread + blur
+    readonly property real corner: Math.max(0, Math.min(radius, width / 2, height / 2))
+    // Never more than half the glow: the slices meet at most at its middle.
+    readonly property int border: Math.floor(reach + corner)
 
-    Repeater {
-        model: root.rings
-        Rectangle {
-            required property int index
-            readonly property real grow: root.spread + root.blur * (index + 1) / root.rings
-            x: -grow
-            y: -grow
-            width: root.width + 2 * grow
-            height: root.height + 2 * grow
-            radius: root.radius + grow
-            color: "transparent"
-            border.width: root.blur / root.rings + 0.5
-            border.color: Qt.rgba(root.color.r, root.color.g, root.color.b,
-                                  root.color.a * 0.55 * Math.pow(1 - (index + 0.5) / root.rings, 2))
-        }
-    }
-    Rectangle {
-        x: -root.spread
-        y: -root.spread
-        width: root.width + 2 * root.spread
-        height: root.height + 2 * root.spread
-        radius: root.radius + root.spread
-        color: Qt.rgba(root.color.r, root.color.g, root.color.b, root.color.a * 0.6)
+    BorderImage {
+        x: -root.reach
+        y: -root.reach
+        width: root.width + 2 * root.reach
+        height: root.height + 2 * root.reach
+        border.left: root.border
+        border.right: root.border
+        border.top: root.border
+        border.bottom: root.border
+        // Drawn once the box has its size.
+        source: root.width <= 0 || root.height <= 0 ? ""
+                : "image://tinted/glow/" + root.blur + "/" + root.spread + "/" + root.corner + "/"
+                  + String(root.color).replace("#", "")
+        cache: true
     }
 }
