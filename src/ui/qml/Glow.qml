@@ -15,6 +15,8 @@ Item {
     readonly property real corner: Math.max(0, Math.min(radius, width / 2, height / 2))
     // Never more than half the glow: the slices meet at most at its middle.
     readonly property int border: Math.floor(reach + corner)
+    property bool complete: false
+    Component.onCompleted: complete = true
 
     BorderImage {
         x: -root.reach
@@ -25,8 +27,8 @@ Item {
         border.right: root.border
         border.top: root.border
         border.bottom: root.border
-        // Drawn once the box has its size.
-        source: root.width <= 0 || root.height <= 0 ? ""
+        // Drawn once the glow's properties are set and the box has its size.
+        source: !root.complete || root.width <= 0 || root.height <= 0 ? ""
                 : "image://tinted/glow/" + root.blur + "/" + root.spread + "/" + root.corner + "/"
                   + String(root.color).replace("#", "")
         cache: true
