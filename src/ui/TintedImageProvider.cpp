@@ -61,11 +61,15 @@ void TintedImageProvider::finishRecording(const QString &file)
         lines = std::exchange(g_recorded, {});
     }
     dropPrepared();
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8();
+    // Most starts ask for what the last one did: the list is then left as it is.
+    if (QFile same(file); same.open(QIODevice::ReadOnly) && same.readAll() == text)
+        return;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    out.write(lines.join(QLatin1Char('\n')).toUtf8());
+    out.write(text);
     out.commit();
 }
 
