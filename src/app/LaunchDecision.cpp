@@ -26,6 +26,7 @@
 
 #include <QLocale>
 #include <chrono>
+#include <functional>
 #include <qcoro/qcorosignal.h>
 
 namespace dayloom {
@@ -102,6 +103,18 @@ QCoro::Task<void> printedTask(QCoro::Task<void> task)
     } catch (const std::exception &e) {
         Log::print(reason(e));
     }
+}
+
+// Work whose result this launch does not read: while the start holds what can
+// wait for the first screen, it waits there too (and is then not awaited);
+// otherwise it is awaited here.
+QCoro::Task<void> nowOrAfterFirstScreen(std::function<QCoro::Task<void>()> work)
+{
+    if (StartSequence::isHolding()) {
+        StartSequence::defer({}, [work = std::move(work)] { printedTask(work()); });
+        co_return;
+    }
+    co_await work();
 }
 
 void openHome() { BottomNavState::navigateHome(); }
@@ -284,9 +297,11 @@ QCoro::Task<void> recordLaunch(const Account &account)
     // 11. How times of day are printed.
     Singleton::instance().hourFormat = LaunchDecision::hourFormatFor(account.hourFormat, QLocale::system().name());
 
-    // 12. Count the launch.
-    ValueMap counted {{QStringLiteral("launchCount"), FieldValue::increment(std::int64_t(1))}};
-    co_await Database::writeUserData(std::move(counted));
+    // 12. Count the launch (only later launches read the count: step 18 reads
+    // the account as it was).
+    co_await nowOrAfterFirstScreen([] {
+        return Database::writeUserData({{QStringLiteral("launchCount"), FieldValue::increment(std::int64_t(1))}});
+    });
 
     // 13. The day's check-in, and the streak reminders planned anew.
     const LocalDateTime now = Clock::now();
@@ -344,12 +359,7 @@ QCoro::Task<void> decide(bool mayFallBack)
         co_return;
     // 16. Reminders in step with the routines; the schedule keeps the last plan
     // until the first screen is drawn, so the start waits for none of this.
-    if (StartSequence::isHolding()) {
-        const bool routineAlarm = account.routineAlarm;
-        StartSequence::defer({}, [routineAlarm] { resyncReminders(routineAlarm); });
-    } else {
-        co_await resyncReminders(account.routineAlarm);
-    }
+    co_await nowOrAfterFirstScreen([routineAlarm = account.routineAlarm] { return resyncReminders(routineAlarm); });
     // 17. The screen the onboarding step calls for, once the routines and their
     // statistics are read (a moment after the account), so that the home shell
     // is made with them and its first frame shows them.

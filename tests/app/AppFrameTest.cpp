@@ -198,6 +198,13 @@ TEST_F(AppFrameTest, AReturningUserLandsOnHome)
     EXPECT_EQ(readWhenHome, std::optional(true));
     EXPECT_EQ(Auth::getUser()->uid, uid);
     EXPECT_TRUE(QTest::qWaitFor([&] { return deferredRuns == 1; }, 3000));
+    // The launch is counted once, though its write waited for the first screen.
+    std::optional<Account> account;
+    bool read = false;
+    readAccount(&account, &read);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read; }, 1000));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->launchCount, 1);
     QTest::qWait(600); // the fade to home
     QQuickItem *empty = findItem(app.window()->contentItem(), "noRoutinesText");
     ASSERT_NE(empty, nullptr);
