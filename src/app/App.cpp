@@ -30,6 +30,22 @@ App *g_app = nullptr;
 const QString kSplashRoute = QStringLiteral("/");
 const QUrl kRootUrl(QStringLiteral("qrc:/Dayloom/App/AppRoot.qml"));
 
+// The engine made ahead of the App that takes it, with the window's types
+// loading (prepareEngine()); a process that ends before any App took them
+// drops them while the application object still exists.
+struct PreparedEngine {
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQmlComponent> root;
+};
+PreparedEngine g_prepared;
+
+std::unique_ptr<QQmlEngine> makeEngine()
+{
+    auto engine = std::make_unique<QQmlEngine>();
+    AppSetup::configureEngine(*engine);
+    return engine;
+}
+
 // The launch decision, then the notice of data set aside at the start.
 QCoro::Task<void> launch()
 {
@@ -43,10 +59,9 @@ App::App(bool savedModeDark, QObject *parent)
       themes_(std::make_unique<ThemeSwitcher>(ThemeSwitcher::defaultIdFor(savedModeDark))),
       state_(std::make_unique<AppState>(nullptr)),
       navigator_(std::make_unique<Navigator>(nullptr)),
-      engine_(std::make_unique<QQmlEngine>())
+      engine_(g_prepared.engine ? std::move(g_prepared.engine) : makeEngine())
 {
     g_app = this;
-    AppSetup::configureEngine(*engine_);
     // Qt.quit() and Qt.exit() end the application.
     connect(engine_.get(), &QQmlEngine::quit, qGuiApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(engine_.get(), &QQmlEngine::exit, qGuiApp, &QCoreApplication::exit, Qt::QueuedConnection);
@@ -61,7 +76,22 @@ App::App(bool savedModeDark, QObject *parent)
     connect(this, &App::resumed, this, [] { StudyService::event(QStringLiteral("app_opened")); });
     // The window's types load on the engine's loader thread while the start
     // finishes (the fonts); start() then finds them read.
-    preload(kRootUrl);
+    if (g_prepared.root)
+        preloads_.push_back(std::move(g_prepared.root));
+    else
+        preload(kRootUrl);
+}
+
+void App::prepareEngine()
+{
+    if (g_prepared.engine)
+        return;
+    g_prepared.engine = makeEngine();
+    g_prepared.root = std::make_unique<QQmlComponent>(g_prepared.engine.get(), kRootUrl, QQmlComponent::Asynchronous);
+    qAddPostRoutine([] {
+        g_prepared.root.reset();
+        g_prepared.engine.reset();
+    });
 }
 
 void App::preload(const QUrl &url)

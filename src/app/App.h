@@ -28,6 +28,10 @@ public:
 
     // Loads the window; answers false when the QML could not be loaded.
     bool start();
+    // For a window that is coming: makes the engine and starts reading the
+    // window's types on its loader thread, so that they load while the start
+    // sequence opens the stores; the next App takes both.
+    static void prepareEngine();
     QQuickWindow *window() const;
     QQmlEngine &engine() { return *engine_; }
     ThemeSwitcher &themes() { return *themes_; }

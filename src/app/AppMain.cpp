@@ -1,5 +1,6 @@
 #include "AppMain.h"
 
+#include "App.h"
 #include "AppSetup.h"
 #include "BackgroundReminders.h"
 #include "DesktopSession.h"
@@ -15,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <optional>
+#include <utility>
 
 namespace dayloom {
 
@@ -28,11 +30,13 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
     // Started by that program to answer a command, this one stays in the background.
     const bool backgroundHere = qEnvironmentVariableIsSet(BackgroundProgram::kBackgroundHereVariable);
     qunsetenv(BackgroundProgram::kBackgroundHereVariable);
-    const bool backgroundOnly = StartArguments::parse(arguments).backgroundOnly();
+    const StartArguments startArguments = StartArguments::parse(arguments);
+    const bool backgroundOnly = startArguments.backgroundOnly();
     if (backgroundOnly && !backgroundHere)
         BackgroundProgram::execInstead(argv);
     // A window follows: the font configuration is read meanwhile.
-    if (!backgroundOnly)
+    const bool windowComing = !backgroundOnly && !startArguments.quit;
+    if (windowComing)
         AppSetup::readFontConfiguration();
 
     // One Dayloom per data folder, held until the process ends. A second start
@@ -47,10 +51,23 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
         Log::print(QString::fromUtf8(e.what()));
         return 1;
     }
-    // Before any store opens: a restore asked for, damaged files set aside.
-    Backups::prepareStores();
     QGuiApplication app(argc, argv);
     AppSetup::nameProcess();
+    // What only a window needs, made ready once: at once for a start that opens
+    // one, so that the engine's loader thread reads the window's types while the
+    // stores are checked and opened; otherwise when a window is asked for.
+    bool windowPrepared = false;
+    const auto prepareWindow = [&app, &windowPrepared] {
+        if (std::exchange(windowPrepared, true))
+            return;
+        AppSetup::initialiseProcess(app, AppSetup::Fonts::InBackground);
+        AppSetup::drawStartImagesAhead();
+        App::prepareEngine();
+    };
+    if (windowComing)
+        prepareWindow();
+    // Before any store opens: a restore asked for, damaged files set aside.
+    Backups::prepareStores();
     // The three notification channels and the handler of notification taps, which
     // the background needs as much as the window.
     StartSequence::step(QStringLiteral("notifications not set up: "), [] { NotificationService::initialize(); });
@@ -58,9 +75,8 @@ int AppMain::run(int argc, char **argv, const std::function<void(DesktopSession 
     // the window needs waits until one is asked for.
     DesktopSession session(StartArguments::parse(QGuiApplication::arguments().mid(1)), ThemeSwitcher::savedModeIsDark(),
                            DesktopSession::sessionBus(), DesktopSession::makeReminders());
-    session.setWindowPreparation([&app] {
-        AppSetup::initialiseProcess(app, AppSetup::Fonts::InBackground);
-        AppSetup::drawStartImagesAhead();
+    session.setWindowPreparation([&prepareWindow] {
+        prepareWindow();
         StartSequence::run();
     });
     if (prepared)
