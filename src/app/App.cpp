@@ -46,6 +46,12 @@ std::unique_ptr<QQmlEngine> makeEngine()
     return engine;
 }
 
+// A component whose types load on the engine's loader thread ahead of its use.
+std::unique_ptr<QQmlComponent> startLoading(QQmlEngine &engine, const QUrl &url)
+{
+    return std::make_unique<QQmlComponent>(&engine, url, QQmlComponent::Asynchronous);
+}
+
 // The launch decision, then the notice of data set aside at the start.
 QCoro::Task<void> launch()
 {
@@ -87,7 +93,7 @@ void App::prepareEngine()
     if (g_prepared.engine)
         return;
     g_prepared.engine = makeEngine();
-    g_prepared.root = std::make_unique<QQmlComponent>(g_prepared.engine.get(), kRootUrl, QQmlComponent::Asynchronous);
+    g_prepared.root = startLoading(*g_prepared.engine, kRootUrl);
     qAddPostRoutine([] {
         g_prepared.root.reset();
         g_prepared.engine.reset();
@@ -96,7 +102,7 @@ void App::prepareEngine()
 
 void App::preload(const QUrl &url)
 {
-    preloads_.push_back(std::make_unique<QQmlComponent>(engine_.get(), url, QQmlComponent::Asynchronous));
+    preloads_.push_back(startLoading(*engine_, url));
 }
 
 App::~App()
