@@ -18,6 +18,8 @@ class ThemeSwitcher : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int currentId READ currentId NOTIFY themeChanged)
+    // The picker colour (its light theme's id) of the current theme, light or dark.
+    Q_PROPERTY(int markedColour READ markedColour NOTIFY themeChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY themeChanged)
     Q_PROPERTY(dayloom::Theme theme READ theme NOTIFY displayedThemeChanged)
     Q_PROPERTY(QString themePath READ themePath NOTIFY themeChanged)
@@ -48,7 +50,7 @@ public:
     Q_INVOKABLE void setDarkMode(bool on);
     // A picker colour tapped: its light id, or the dark twin when a dark theme is shown.
     Q_INVOKABLE int pickColour(int lightId);
-    Q_INVOKABLE bool isMarked(int lightId) const { return currentId_ == lightId || currentId_ == lightId + 6; }
+    int markedColour() const { return currentId_ >= 6 ? currentId_ - 6 : currentId_; }
     Q_INVOKABLE QString illustration(const QString &file) const { return AppThemes::illustration(currentId_, file); }
     Q_INVOKABLE dayloom::Theme themeOf(int id) const { return AppThemes::themeFor(id); }
     Q_INVOKABLE QString colourName(int lightId) const;

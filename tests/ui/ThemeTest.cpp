@@ -66,8 +66,7 @@ TEST_F(ThemeTest, PickingKeepsBrightnessAndDarkModeShiftsBySix)
     EXPECT_EQ(s.currentId(), 3);
     s.setDarkMode(true);
     EXPECT_EQ(s.currentId(), 9);
-    EXPECT_TRUE(s.isMarked(3));
-    EXPECT_FALSE(s.isMarked(0));
+    EXPECT_EQ(s.markedColour(), 3);
     // The choice survives a restart.
     EXPECT_EQ(ThemeSwitcher(0).currentId(), 9);
 }
@@ -143,6 +142,9 @@ TEST_F(ThemePickerTest, TappingAColourReportsItsNameThenSwitches)
     EXPECT_EQ(ui.text("heading"), "Choose your color");
     ui.tap("colourPink");
     EXPECT_EQ(switcher->currentId(), 9);
+    // The check moves to the colour tapped.
+    EXPECT_TRUE(ui.find("colourPink")->findChild<QQuickItem *>("selectedMark")->isVisible());
+    EXPECT_FALSE(ui.find("colourBlue")->findChild<QQuickItem *>("selectedMark")->isVisible());
     EXPECT_EQ(ui.root()->property("chosen").toString(), "Pink");
     ui.tap("chooseColorButton");
     EXPECT_EQ(ui.root()->property("handed").toString(), "Pink");

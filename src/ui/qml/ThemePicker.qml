@@ -32,7 +32,7 @@ Rectangle {
                 required property var modelData
                 themeId: modelData.lightId
                 diameter: root.buttonSize
-                selected: ThemeSwitcher.isMarked(modelData.lightId) && ThemeSwitcher.currentId >= 0
+                selected: ThemeSwitcher.markedColour === modelData.lightId
                 onClicked: {
                     root.colourChosen(modelData.name)
                     ThemeSwitcher.pickColour(modelData.lightId)
