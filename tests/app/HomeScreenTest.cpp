@@ -398,6 +398,22 @@ TEST_F(HomeTest, ARatingWishSkipsThatStartsImport)
     EXPECT_FALSE(box.containsKey("id"));
 }
 
+TEST_F(HomeTest, TheShellsDeferredWorkWaitsUntilItIsDrawn)
+{
+    auto *shell = new BottomNavState(app->account(), true, app.get());
+    nav->push(QStringLiteral("Home"), QStringLiteral("BottomNav"), {{"state", QVariant::fromValue<QObject *>(shell)}},
+              Transition::None);
+    ui = std::make_unique<test::QmlFixture>();
+    ui->window()->hide(); // a hidden window draws no frame
+    Log::Capture log;
+    ui->loadInline("RouteStack {}");
+    ui->settle(1300);
+    EXPECT_FALSE(log.contains("determining to show review"));
+    ui->window()->show();
+    ui->settle(1300);
+    EXPECT_TRUE(log.contains("determining to show review"));
+}
+
 TEST_F(HomeTest, ConsentingFromTheStudyBannerHidesIt)
 {
     Singleton::instance().studyBanner = true;
