@@ -3,6 +3,7 @@
 #include "AppSetup.h"
 
 #include "core/Log.h"
+#include "data/Database.h"
 #include "core/Settings.h"
 #include "platform/Attribution.h"
 #include "platform/AuthBackend.h"
@@ -65,6 +66,9 @@ bool StartSequence::run()
         DocumentStore::instance();
         AuthBackend::instance();
     });
+    // The app state listens to the user's routines and statistics once the
+    // window is made; they are read now and decoded meanwhile.
+    step(QStringLiteral("routines not read ahead: "), [] { Database::readAhead(); });
     step(QStringLiteral("initting newwidget == "), [] {
         BackgroundTasks::registerPeriodicTask({Settings::value(QStringLiteral("backgroundTaskId")),
                                                std::chrono::minutes(15), true, false});

@@ -199,6 +199,15 @@ QCoro::Task<std::vector<Routine>> Database::getRoutines()
     co_return decodeRoutines(snap);
 }
 
+void Database::readAhead()
+{
+    const auto uid = signedInUid();
+    if (!uid)
+        return;
+    store().readAhead(routinesOf(*uid));
+    store().readAhead(statsOf(*uid));
+}
+
 Subscription Database::routineStream(std::function<void(const std::vector<Routine> &)> onRoutines)
 {
     return followUser([onRoutines](const QString &uid) {

@@ -40,6 +40,9 @@ public:
     static QCoro::Task<std::vector<Routine>> getRoutines();
     static Subscription routineStream(std::function<void(const std::vector<Routine> &)> onRoutines);
     static Subscription statStream(std::function<void(const QMap<QString, RoutineStats> &)> onStats);
+    // Starts reading the signed-in user's routines and statistics, so that the
+    // two streams above, opened next, find them decoded (nothing when signed out).
+    static void readAhead();
 
     // The new document id (also stored in routine.id), or null when signed out.
     static QCoro::Task<std::optional<QString>> createRoutine(Routine &routine, bool routineAlarm);

@@ -210,6 +210,12 @@ struct DocumentStore::Watch {
         decoded.printSkipped();
         docs.insert(std::make_move_iterator(decoded.docs.begin()), std::make_move_iterator(decoded.docs.end()));
     }
+    void decodeAside(std::vector<Row> rows)
+    {
+        decoding = std::async(std::launch::async, [parent = parent, rows = std::move(rows)] {
+            return decodeRows(parent, rows);
+        });
+    }
     // Takes in the documents decoded aside, waiting for what is left of that work.
     void settle()
     {
@@ -482,6 +488,10 @@ QCoro::Task<QuerySnapshot> DocumentStore::fetchCollection(DocPath collection) { 
 
 void DocumentStore::record(QString parent, QString id, std::shared_ptr<const ValueMap> data)
 {
+    if (auto ahead = ahead_.find(parent); ahead != ahead_.end()) {
+        outdated_.push_back(std::move(ahead->second));
+        ahead_.erase(ahead);
+    }
     if (watches_.empty())
         return;
     pending_.push_back({++seq_, std::move(parent), std::move(id), std::move(data)});
@@ -557,18 +567,35 @@ Listener DocumentStore::listenCollection(const DocPath &collection,
                                          std::function<void(const QuerySnapshot &)> onSnapshot)
 {
     requireCollection(collection);
-    auto watch = std::make_shared<Watch>();
-    watch->parent = collection.toString();
-    // The documents as they are now (changes from here on come after them).
-    std::vector<Row> rows = guarded([&] { return readRows(*list_, watch->parent); });
-    if (rows.size() > kDecodeAside)
-        watch->decoding = std::async(std::launch::async, [parent = watch->parent, rows = std::move(rows)] {
-            return decodeRows(parent, rows);
-        });
-    else
-        watch->take(decodeRows(watch->parent, rows));
+    std::shared_ptr<Watch> watch;
+    if (auto ahead = ahead_.find(collection.toString()); ahead != ahead_.end()) {
+        // Read ahead with nothing written since: the documents as they are now.
+        watch = std::move(ahead->second);
+        ahead_.erase(ahead);
+    } else {
+        watch = std::make_shared<Watch>();
+        watch->parent = collection.toString();
+        // The documents as they are now (changes from here on come after them).
+        std::vector<Row> rows = guarded([&] { return readRows(*list_, watch->parent); });
+        if (rows.size() > kDecodeAside)
+            watch->decodeAside(std::move(rows));
+        else
+            watch->take(decodeRows(watch->parent, rows));
+    }
     watch->onCollection = std::move(onSnapshot);
     return addWatch(std::move(watch));
+}
+
+void DocumentStore::readAhead(const DocPath &collection)
+{
+    requireCollection(collection);
+    const QString parent = collection.toString();
+    if (ahead_.count(parent))
+        return;
+    auto watch = std::make_shared<Watch>();
+    watch->parent = parent;
+    watch->decodeAside(guarded([&] { return readRows(*list_, parent); }));
+    ahead_.emplace(parent, std::move(watch));
 }
 
 void DocumentStore::removeListener(int id)

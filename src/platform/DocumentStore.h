@@ -162,6 +162,10 @@ public:
     // event loop, later ones after each committed write that touches the target.
     Listener listenDocument(const DocPath &doc, std::function<void(const DocumentSnapshot &)> onSnapshot);
     Listener listenCollection(const DocPath &collection, std::function<void(const QuerySnapshot &)> onSnapshot);
+    // Reads the collection now and decodes it on a worker thread for a listener
+    // about to come: the next listenCollection() on it takes that work, unless
+    // the collection was written to in between.
+    void readAhead(const DocPath &collection);
 
     const QString &file() const;
     // Every readable document in the file, for moving a store's contents.
@@ -205,6 +209,10 @@ private:
     std::unique_ptr<sql::Connection> db_;
     std::unique_ptr<sql::Statement> select_, upsert_, delete_, list_;
     std::map<int, std::shared_ptr<Watch>> watches_;
+    // Collections read ahead, by path; and those written to before a listener
+    // took them, kept until their decoding ends with the store.
+    std::map<QString, std::shared_ptr<Watch>> ahead_;
+    std::vector<std::shared_ptr<Watch>> outdated_;
     std::vector<Change> pending_;
     std::uint64_t seq_ = 0;
     // The time setAsOf() records (min: null); none: now.

@@ -332,6 +332,44 @@ TEST_F(DocumentStoreTest, FirstCollectionSnapshotHoldsTheDocumentsAsTheyWereWhen
     }
 }
 
+TEST_F(DocumentStoreTest, AListenerAfterAReadAheadGetsTheCollectionAsItIsThen)
+{
+    // What happens between the read ahead and the listener.
+    const std::vector<std::pair<const char *, std::function<void(DocumentStore &, const DocPath &)>>> between {
+        {"nothing", [](DocumentStore &, const DocPath &) {}},
+        {"an add", [](DocumentStore &store, const DocPath &c) { store.set(c.child("added"), {{"n", 7}}); }},
+        {"a change", [](DocumentStore &store, const DocPath &c) { store.merge(c.child("r00"), {{"n", 100}}); }},
+        {"a delete", [](DocumentStore &store, const DocPath &c) { store.remove(c.child("r02")); }},
+        {"a write elsewhere", [](DocumentStore &store, const DocPath &) { store.set(DocPath::parse("users/u/stats/s"), {{"n", 1}}); }},
+    };
+    for (const int count : {3, 60}) {
+        for (const auto &[what, write] : between) {
+            SCOPED_TRACE(QStringLiteral("%1 documents, %2").arg(count).arg(QString::fromUtf8(what)).toStdString());
+            QFile::remove(file());
+            DocumentStore store(file());
+            const DocPath routines = DocPath::parse("users/u/routines");
+            for (int i = 0; i < count; ++i)
+                store.set(routines.child(QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'))), {{"n", i}});
+
+            store.readAhead(routines);
+            write(store, routines);
+            std::map<QString, std::int64_t> expected;
+            for (const DocumentSnapshot &d : store.getCollection(routines).docs)
+                expected[d.id()] = d.data().value("n").toInt();
+            std::vector<std::map<QString, std::int64_t>> seen;
+            Listener listener = store.listenCollection(routines, [&](const QuerySnapshot &s) {
+                std::map<QString, std::int64_t> row;
+                for (const auto &d : s.docs)
+                    row[d.id()] = d.data().value("n").toInt();
+                seen.push_back(row);
+            });
+            deliver();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0], expected);
+        }
+    }
+}
+
 TEST_F(DocumentStoreTest, AnotherProcessSeesCommittedWrites)
 {
     DocumentStore store(file());
