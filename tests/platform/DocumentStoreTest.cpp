@@ -20,6 +20,16 @@ void deliver()
         QCoreApplication::processEvents();
 }
 
+// Each snapshot's documents as id -> field "n".
+using Numbers = std::map<QString, std::int64_t>;
+Numbers numbers(const std::vector<DocumentSnapshot> &docs)
+{
+    Numbers out;
+    for (const auto &d : docs)
+        out[d.id()] = d.data().value("n").toInt();
+    return out;
+}
+
 QString storeError(const std::function<void()> &body)
 {
     try {
@@ -303,13 +313,8 @@ TEST_F(DocumentStoreTest, FirstCollectionSnapshotHoldsTheDocumentsAsTheyWereWhen
         overwrite("users/u/routines", "r01", "{{{ not json");
 
         Log::Capture log;
-        std::vector<std::map<QString, std::int64_t>> seen;
-        Listener listener = store.listenCollection(routines, [&](const QuerySnapshot &s) {
-            std::map<QString, std::int64_t> row;
-            for (const auto &d : s.docs)
-                row[d.id()] = d.data().value("n").toInt();
-            seen.push_back(row);
-        });
+        std::vector<Numbers> seen;
+        Listener listener = store.listenCollection(routines, [&](const QuerySnapshot &s) { seen.push_back(numbers(s.docs)); });
         Listener dropped = store.listenCollection(routines, [&](const QuerySnapshot &) { ADD_FAILURE() << "removed listener called"; });
         dropped.remove();
         store.merge(routines.child("r00"), {{"n", 100}});
@@ -317,7 +322,7 @@ TEST_F(DocumentStoreTest, FirstCollectionSnapshotHoldsTheDocumentsAsTheyWereWhen
         deliver();
 
         ASSERT_EQ(seen.size(), 3u);
-        std::map<QString, std::int64_t> expected;
+        Numbers expected;
         for (int i = 0; i < count; ++i)
             if (i != 1)
                 expected[QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'))] = i;
@@ -353,16 +358,9 @@ TEST_F(DocumentStoreTest, AListenerAfterAReadAheadGetsTheCollectionAsItIsThen)
 
             store.readAhead(routines);
             write(store, routines);
-            std::map<QString, std::int64_t> expected;
-            for (const DocumentSnapshot &d : store.getCollection(routines).docs)
-                expected[d.id()] = d.data().value("n").toInt();
-            std::vector<std::map<QString, std::int64_t>> seen;
-            Listener listener = store.listenCollection(routines, [&](const QuerySnapshot &s) {
-                std::map<QString, std::int64_t> row;
-                for (const auto &d : s.docs)
-                    row[d.id()] = d.data().value("n").toInt();
-                seen.push_back(row);
-            });
+            const Numbers expected = numbers(store.getCollection(routines).docs);
+            std::vector<Numbers> seen;
+            Listener listener = store.listenCollection(routines, [&](const QuerySnapshot &s) { seen.push_back(numbers(s.docs)); });
             deliver();
             ASSERT_EQ(seen.size(), 1u);
             EXPECT_EQ(seen[0], expected);
