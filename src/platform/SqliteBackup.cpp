@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <sqlite3.h>
+#include <utility>
 
 namespace dayloom {
 
@@ -62,7 +63,7 @@ void SqliteBackup::copy(const QString &from, const QString &to)
         fail(target.db, QStringLiteral("cannot finish the copy %1").arg(to), rc);
 }
 
-QString SqliteBackup::integrityCheck(const QString &file, Depth depth)
+QString SqliteBackup::integrityCheck(const QString &file, Depth depth, Keep keep)
 {
     if (!QFileInfo::exists(file))
         return QStringLiteral("%1 does not exist").arg(file);
@@ -70,7 +71,8 @@ QString SqliteBackup::integrityCheck(const QString &file, Depth depth)
     // process is taken in; read-only when the file may not be written.
     Handle h;
     int rc = sqlite3_open_v2(file.toUtf8().constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
+    const bool writable = rc == SQLITE_OK;
+    if (!writable) {
         sqlite3_close(h.db);
         h.db = nullptr;
         rc = sqlite3_open_v2(file.toUtf8().constData(), &h.db, SQLITE_OPEN_READONLY, nullptr);
@@ -95,7 +97,10 @@ QString SqliteBackup::integrityCheck(const QString &file, Depth depth)
     sqlite3_finalize(stmt);
     if (lines.isEmpty())
         return QStringLiteral("no answer from the integrity check");
-    return lines.join(QLatin1String("; "));
+    const QString result = lines.join(QLatin1String("; "));
+    if (keep == Keep::IfSound && writable && result == QLatin1String("ok"))
+        sql::keepOpen(file, std::exchange(h.db, nullptr));
+    return result;
 }
 
 } // namespace dayloom

@@ -18,7 +18,10 @@ struct SqliteBackup {
     // reads every page and record in linear time but does not match the
     // indexes against their tables: what the start runs on every store.
     enum class Depth { Full, Quick };
-    static QString integrityCheck(const QString &file, Depth depth = Depth::Full);
+    // Keep::IfSound hands a sound file's read-write connection to the store that
+    // opens the file next (sql::keepOpen) instead of closing it.
+    enum class Keep { No, IfSound };
+    static QString integrityCheck(const QString &file, Depth depth = Depth::Full, Keep keep = Keep::No);
     static bool isSound(const QString &file) { return integrityCheck(file) == QLatin1String("ok"); }
 };
 

@@ -3,7 +3,13 @@
 #include "core/Paths.h"
 #include "core/ValueJson.h"
 
+#include <QFile>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace dayloom::sql {
 
@@ -93,6 +99,59 @@ QByteArray Statement::blob(int col) const
 std::int64_t Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
 
+namespace {
+// The file a kept connection has open, to tell it from one put in its place since.
+struct Kept {
+    sqlite3 *db = nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::map<QString, Kept> g_kept;
+std::mutex g_keptMutex;
+
+std::optional<std::pair<dev_t, ino_t>> fileId(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair(st.st_dev, st.st_ino);
+}
+
+// The connection kept for the file at path, if that is still the file it has open.
+sqlite3 *takeKept(const QString &path)
+{
+    Kept k;
+    {
+        std::lock_guard lock(g_keptMutex);
+        auto it = g_kept.find(path);
+        if (it == g_kept.end())
+            return nullptr;
+        k = it->second;
+        g_kept.erase(it);
+    }
+    if (fileId(path) == std::pair(k.device, k.inode))
+        return k.db;
+    sqlite3_close(k.db);
+    return nullptr;
+}
+} // namespace
+
+void keepOpen(const QString &path, sqlite3 *db)
+{
+    const auto id = fileId(path);
+    if (!id) {
+        sqlite3_close(db);
+        return;
+    }
+    Kept before;
+    {
+        std::lock_guard lock(g_keptMutex);
+        before = std::exchange(g_kept[path], Kept {db, id->first, id->second});
+    }
+    sqlite3_close(before.db);
+}
+
 Connection::Connection(const QString &path, const std::vector<const char *> &migrations, Sync sync) : path_(path)
 {
     // SQLite gives new -wal and -shm files the main file's permissions.
@@ -101,8 +160,9 @@ Connection::Connection(const QString &path, const std::vector<const char *> &mig
         for (const char *companion : {"-wal", "-shm"})
             Paths::makePrivate(path + QLatin1String(companion));
     }
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    db_ = takeKept(path);
+    if (!db_ && sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                    != SQLITE_OK) {
         const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
         sqlite3_close(db_);

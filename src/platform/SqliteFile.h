@@ -120,6 +120,11 @@ private:
 // (PRAGMA user_version). The version is read in the same write transaction
 // that migrates, so two processes opening a new file at once never both
 // create its tables.
+// A read-write connection opened before its store (the start's integrity
+// check), kept for the store's Connection to take instead of opening the file
+// again. Takes ownership; a second one for the same path closes the first.
+void keepOpen(const QString &path, sqlite3 *db);
+
 class Connection {
 public:
     enum class Sync {

@@ -210,7 +210,9 @@ void Backups::prepareStores()
             const QString path = dataPath(file);
             if (!QFileInfo::exists(path))
                 continue;
-            const QString check = SqliteBackup::integrityCheck(path, SqliteBackup::Depth::Quick);
+            // A sound store's connection is kept for the store, which opens next.
+            const QString check =
+                SqliteBackup::integrityCheck(path, SqliteBackup::Depth::Quick, SqliteBackup::Keep::IfSound);
             if (check == QLatin1String("ok"))
                 continue;
             const QString aside = file + QStringLiteral(".damaged-") + stamp();

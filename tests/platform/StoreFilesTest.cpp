@@ -263,6 +263,37 @@ mode_t modeOf(const QString &path)
 
 // The data folder and everything Dayloom writes there are for the owner only;
 // files and folders an older version left open are closed at start.
+// The start checks each store with a connection of its own and keeps it for the
+// store; a file put in its place in between is opened afresh.
+TEST_F(StoreFilesTest, AKeptConnectionServesOnlyTheFileItOpened)
+{
+    const QString path = file("kept.sqlite");
+    const auto keep = [&] {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sql::keepOpen(path, db);
+        return db;
+    };
+    const auto mark = [&](const sql::Connection &c) {
+        sql::Statement read(c.handle(), "SELECT v FROM t");
+        return read.step() ? read.text(0).toStdString() : std::string();
+    };
+    rawExec(path, "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('first')");
+
+    sqlite3 *kept = keep();
+    {
+        sql::Connection c(path, {});
+        EXPECT_EQ(c.handle(), kept);
+        EXPECT_EQ(mark(c), "first");
+    }
+
+    keep();
+    ASSERT_TRUE(QFile::rename(path, path + ".old"));
+    rawExec(path, "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('second')");
+    sql::Connection c(path, {});
+    EXPECT_EQ(mark(c), "second");
+}
+
 TEST_F(StoreFilesTest, TheDataFolderIsPrivate)
 {
     const mode_t previousMask = ::umask(022);
