@@ -3,8 +3,8 @@
 #include "AppSetup.h"
 
 #include "core/Log.h"
-#include "data/Database.h"
 #include "core/Settings.h"
+#include "data/Database.h"
 #include "platform/Attribution.h"
 #include "platform/AuthBackend.h"
 #include "platform/BackgroundTasks.h"

@@ -114,17 +114,17 @@ private:
     Statement &stmt_;
 };
 
+// A read-write connection opened before its store (the start's integrity
+// check), kept for the store's Connection to take instead of opening the file
+// again. Takes ownership; a second one for the same path closes the first.
+void keepOpen(const QString &path, sqlite3 *db);
+
 // An SQLite file opened the house way: readable by its owner only, WAL,
 // commits synced to disk as the caller chooses, a busy timeout for a second
 // process, and the schema brought up to date one version per transaction
 // (PRAGMA user_version). The version is read in the same write transaction
 // that migrates, so two processes opening a new file at once never both
 // create its tables.
-// A read-write connection opened before its store (the start's integrity
-// check), kept for the store's Connection to take instead of opening the file
-// again. Takes ownership; a second one for the same path closes the first.
-void keepOpen(const QString &path, sqlite3 *db);
-
 class Connection {
 public:
     enum class Sync {

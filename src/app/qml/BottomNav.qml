@@ -10,14 +10,8 @@ Item {
 
     // The shell's first frame is on screen: start the deferred work (it waits
     // for the frame, so none of it delays the frame).
-    property bool framed: false
-    Connections {
-        target: root.Window.window
-        enabled: !root.framed
-        function onFrameSwapped() {
-            root.framed = true
-            root.state.shown()
-        }
+    FirstFrame {
+        onDrawn: root.state.shown()
     }
 
     // A tap that no control takes removes the keyboard focus.

@@ -6,19 +6,10 @@ import Dayloom
 Rectangle {
     id: root
     color: ThemeSwitcher.theme.surface
-    property bool launched: false
 
-    // The launch starts once the first frame is on screen (frames may be
-    // reported more than once before this runs).
-    Connections {
-        target: root.Window.window
-        enabled: !root.launched
-        function onFrameSwapped() {
-            if (root.launched)
-                return
-            root.launched = true
-            Launcher.splashShown()
-        }
+    // The launch starts once the first frame is on screen.
+    FirstFrame {
+        onDrawn: Launcher.splashShown()
     }
 
     Column {
